@@ -1,0 +1,196 @@
+#include "CalcCommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "calc/CalcSessionContext.h"
+#include "calc/CvCalc.h"
+#include "calc/NumberFormat.h"
+
+namespace kesu {
+namespace {
+
+// Exit status for arguments the command cannot use.
+constexpr int kUsageError = 2;
+
+constexpr std::string_view kUsage =
+    R"(Usage: kesu-calc Name=value ...
+
+Runs the control valve sizing calculator once and prints its results as one
+JSON object with the keys CalculatedCv, Flow, Prf, Xt, Dpm, FlowWarning, GVF,
+GVFp1, SpecHeat, VP and CP.
+
+Calculator inputs (unset inputs are 0, false or empty, as in a new calculator):
+  P1, P2        inlet and outlet pressure, psi (gage when GageP is true)
+  Flow          flow in the user's unit (Cv mode); FMF converts it to gpm,
+                scfh or lb/h
+  FMF           internal flow unit per user unit
+  Fluid         1 liquid, 2 gas, 3 steam
+  CalcforCv     true: compute the required Cv; false: the flow ListCv passes
+  ListCv        Cv of the selected valve (capacity limit in Cv mode)
+  SG            specific gravity (liquid to water, gas to air)
+  TabFe         FL of the valve or trim (liquid)
+  VP, CP        vapour and critical pressure, psia (liquid)
+  Visc          viscosity, cP (liquid)
+  SpecHeat      ratio of specific heats k (gas)
+  Compress      compressibility factor Z (gas)
+  ValveSize     valve nominal size, in
+  UpDiam        upstream pipe nominal size, in
+  DownDiam      downstream pipe nominal size, in
+  InTemp        inlet temperature, °F (gas)
+  linTaper      true for an on/off port, false for a characterized trim
+Session values:
+  GageP            pressures are gage (default false)
+  Superheatfactor  superheated steam factor (default 1)
+  ControlFL        FL of the characterized trim at its travel (default 0)
+
+Booleans accept -1, 0, 1, true and false.
+
+Example (water, 100 gpm, 100 psig to 50 psig, 2 in. valve):
+  kesu-calc Fluid=1 CalcforCv=true GageP=true P1=100 P2=50 Flow=100 FMF=1 \
+    SG=1 VP=0.26 CP=3206 TabFe=0.9 linTaper=true ListCv=20 Visc=1.1 \
+    ValveSize=2 UpDiam=2 DownDiam=2
+)";
+
+struct Inputs {
+  TCvCalc& calc;
+  FixedCalcContext& context;
+};
+
+enum class Kind { Number, Integer, Boolean };
+
+struct Setter {
+  std::string_view name;
+  Kind kind;
+  std::function<void(Inputs&, double)> apply;  // Booleans arrive as 0 or 1
+};
+
+const std::array<Setter, 22>& Setters() {
+  static const std::array<Setter, 22> setters{{
+      {"P1", Kind::Number, [](Inputs& in, double v) { in.calc.SetP1(v); }},
+      {"P2", Kind::Number, [](Inputs& in, double v) { in.calc.SetP2(v); }},
+      {"Flow", Kind::Number, [](Inputs& in, double v) { in.calc.SetFlow(v); }},
+      {"SG", Kind::Number, [](Inputs& in, double v) { in.calc.SetSG(v); }},
+      {"TabFe", Kind::Number, [](Inputs& in, double v) { in.calc.SetTabFe(v); }},
+      {"FMF", Kind::Number, [](Inputs& in, double v) { in.calc.SetFMF(v); }},
+      {"VP", Kind::Number, [](Inputs& in, double v) { in.calc.SetVP(v); }},
+      {"CP", Kind::Number, [](Inputs& in, double v) { in.calc.SetCP(v); }},
+      {"Visc", Kind::Number, [](Inputs& in, double v) { in.calc.SetVisc(v); }},
+      {"SpecHeat", Kind::Number, [](Inputs& in, double v) { in.calc.SetSpecHeat(v); }},
+      {"Compress", Kind::Number, [](Inputs& in, double v) { in.calc.SetCompress(v); }},
+      {"ListCv", Kind::Number, [](Inputs& in, double v) { in.calc.SetListCv(v); }},
+      {"UpDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetUpDiam(v); }},
+      {"DownDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetDownDiam(v); }},
+      {"ValveSize", Kind::Number, [](Inputs& in, double v) { in.calc.SetValveSize(static_cast<float>(v)); }},
+      {"InTemp", Kind::Number, [](Inputs& in, double v) { in.calc.SetInTemp(static_cast<float>(v)); }},
+      {"Fluid", Kind::Integer, [](Inputs& in, double v) { in.calc.SetFluid(static_cast<std::int32_t>(v)); }},
+      {"CalcforCv", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetCalcforCv(v != 0); }},
+      {"linTaper", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetlinTaper(v != 0); }},
+      {"GageP", Kind::Boolean, [](Inputs& in, double v) { in.context.gageP = v != 0; }},
+      {"Superheatfactor", Kind::Number, [](Inputs& in, double v) { in.context.superheatfactor = v; }},
+      {"ControlFL", Kind::Number, [](Inputs& in, double v) { in.context.controlFL = v; }},
+  }};
+  return setters;
+}
+
+// The value of an argument as the setter wants it, or an error text.
+std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& error) {
+  if (kind == Kind::Boolean) {
+    const auto b = ParseBool(text);
+    if (!b) error = "'" + std::string(text) + "' is not a Boolean (use -1, 0, 1, true or false)";
+    return b ? std::optional<double>(*b ? 1.0 : 0.0) : std::nullopt;
+  }
+  const auto number = ParseNumber(text);
+  if (!number) {
+    error = NotAFloatMessage(text);
+    return std::nullopt;
+  }
+  if (kind == Kind::Integer && (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)) {
+    error = "'" + std::string(text) + "' is not a whole number";
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";  // JSON has no infinities or NaN
+  std::array<char, 32> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);  // shortest round trip
+  return std::string(buf.data(), res.ptr);
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      static constexpr std::string_view kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ResultsJson(const TCvCalc& calc) {
+  std::string json = "{";
+  const auto add = [&json](std::string_view key, const std::string& value) {
+    if (json.size() > 1) json += ", ";
+    json += JsonString(key) + ": " + value;
+  };
+  add("CalculatedCv", JsonNumber(calc.CalculatedCv()));
+  add("Flow", JsonNumber(calc.Flow()));
+  add("Prf", JsonNumber(calc.Prf()));
+  add("Xt", JsonNumber(calc.Xt()));
+  add("Dpm", JsonNumber(calc.Dpm()));
+  add("FlowWarning", JsonString(calc.FlowWarning()));
+  add("GVF", JsonNumber(calc.GVF()));
+  add("GVFp1", JsonNumber(calc.GVFp1()));
+  add("SpecHeat", JsonNumber(calc.SpecHeat()));
+  add("VP", JsonNumber(calc.VP()));
+  add("CP", JsonNumber(calc.CP()));
+  return json + "}\n";
+}
+
+CalcCommandResult UsageError(std::string_view argument, std::string_view problem) {
+  return {kUsageError, "", "kesu-calc: argument '" + std::string(argument) + "': " + std::string(problem) + "\n"};
+}
+
+}  // namespace
+
+CalcCommandResult RunCalcCommand(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    if (arg == "--help" || arg == "-h") return {0, std::string(kUsage), ""};
+  }
+  FixedCalcContext context;
+  TCvCalc calc(&context);
+  Inputs inputs{calc, context};
+  for (const auto& arg : args) {
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos) return UsageError(arg, "expected Name=value");
+    const std::string_view name = std::string_view(arg).substr(0, eq);
+    const std::string_view text = std::string_view(arg).substr(eq + 1);
+    const auto& setters = Setters();
+    const auto* setter = std::ranges::find(setters, name, &Setter::name);
+    if (setter == setters.end()) return UsageError(arg, "unknown name '" + std::string(name) + "'");
+    std::string error;
+    const auto value = ReadValue(setter->kind, text, error);
+    if (!value) return UsageError(arg, error);
+    setter->apply(inputs, *value);
+  }
+  calc.CalculateCv();
+  return {0, ResultsJson(calc), ""};
+}
+
+}  // namespace kesu

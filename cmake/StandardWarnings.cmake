@@ -1,0 +1,10 @@
+# One INTERFACE target carries the project's warning flags; every target of
+# our own links it, third-party headers come in as system headers.
+add_library(standard_warnings INTERFACE)
+target_compile_options(standard_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  -Wformat=2 -Wmissing-declarations)
+if(KESU_WARNINGS_AS_ERRORS)
+  target_compile_options(standard_warnings INTERFACE -Werror)
+endif()

@@ -1,0 +1,32 @@
+#pragma once
+
+// Physical and unit constants shared by the calculator, the correlations and
+// the pages. One definition each; nothing else spells these numbers.
+namespace kesu {
+
+// Standard atmosphere, psi: added to gage pressures to make them absolute.
+inline constexpr double kAtmospherePsi = 14.696;
+
+// Offset from degrees Fahrenheit to degrees Rankine.
+inline constexpr double kRankineOffset = 459.69;
+
+// Standard temperature of gas flow (60 °F), °R.
+inline constexpr double kStandardTempRankine = 520.0;
+
+// Cubic feet per hour in one US gallon per minute.
+inline constexpr double kCuFtPerHourPerGpm = 8.0208542;
+
+// Feet per second in one metre per second, as the velocity rows use it.
+inline constexpr double kFeetPerMetre = 3.2808;
+
+// Pounds in one kilogram (steam mass flow).
+inline constexpr double kPoundsPerKilogram = 2.204622128382255;
+
+// Numerical constant N2 of the ISA equations for Cv and inches (piping
+// geometry factor and streamline flow factor).
+inline constexpr double kN2 = 890.0;
+
+// Upper pressure limit of the saturated-steam correlations, psia.
+inline constexpr double kSteamPressureLimitPsia = 3208.0;
+
+}  // namespace kesu

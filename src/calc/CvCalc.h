@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "calc/CalcSessionContext.h"
+
+namespace kesu {
+
+// Sliding-gate valve style, carried for other pages.
+enum class TValvestyle : std::int32_t { BPRV, Piloted, PRV, DCV };
+
+// Flow warning texts; the empty text means none.
+inline constexpr const char* kWarningFlashing = "Flashing";
+inline constexpr const char* kWarningCavitating = "Cavitating";
+inline constexpr const char* kWarningSonic = "Sonic";
+inline constexpr const char* kWarningCapacityExceeded = "Valve capacity exceeded";
+
+// Type, property name and field name of every calculator property, in the
+// declared order. Units and roles:
+//   P1, P2        psi, gage when the session's GageP is true, else absolute (in)
+//   Flow          user's flow unit (in in Cv mode, out in flow mode)
+//   SG            specific gravity Gf, liquid to water, gas to air (in)
+//   Prf           FL used or reported (out)
+//   Xt            xT used: 0 liquid, 0.15 gas and steam (out)
+//   TabFe         FL of the selected valve or trim (in)
+//   PMF           psi per user pressure unit (carried)
+//   FMF           internal flow unit per user flow unit (in)
+//   VP, CP        vapour and critical pressure, psia (in/out: 0 becomes 0.0001)
+//   Visc          centipoise (in)
+//   SpecHeat      ratio of specific heats k (in for gas, out for steam)
+//   Compress      compressibility Z (in)
+//   Dpm           maximum (liquid) or effective (gas, steam) sizing drop, psi (out)
+//   ListCv        Cv of the selected valve or trim (in)
+//   TabularCv     catalogue Cv of the selected valve (carried)
+//   UpDiam, DownDiam  pipe nominal sizes D1, D2, inches (in)
+//   GVF, GVFp1    outlet and inlet volume factor (gas) or density (steam) (out)
+//   CalculatedCv  required Cv, or a copy of ListCv in flow mode (out)
+//   ValveSize     valve nominal size d, inches (in)
+//   InTemp        inlet temperature, °F (in)
+//   Fluid         1 liquid, 2 gas, anything else steam (in)
+//   FlowWarning   warning text (out)
+//   CalcforCv     true: Cv mode, false: flow mode (in)
+//   linTaper      true while the on/off port style is selected (in)
+// ValveID, Schedindex, Schedindexdown, Style and SGstyle are carried for the
+// pages and never read by the calculation.
+#define KESU_TCVCALC_PROPERTIES(X)                 \
+  X(double, P1, Fp1)                               \
+  X(double, P2, Fp2)                               \
+  X(double, Flow, Fflow)                           \
+  X(double, SG, Fsg)                               \
+  X(double, Prf, Fprf)                             \
+  X(double, Xt, fXt)                               \
+  X(double, TabFe, FTabFe)                         \
+  X(double, PMF, Fpmf)                             \
+  X(double, FMF, Ffmf)                             \
+  X(double, VP, Fvp)                               \
+  X(double, CP, Fcp)                               \
+  X(double, Visc, Fvisc)                           \
+  X(double, SpecHeat, Fk)                          \
+  X(double, Compress, Fz)                          \
+  X(double, Dpm, FDPm)                             \
+  X(double, ListCv, FListCv)                       \
+  X(double, TabularCv, FTabularCv)                 \
+  X(double, UpDiam, fUpDiam)                       \
+  X(double, DownDiam, fDownDiam)                   \
+  X(double, GVF, fGVF)                             \
+  X(double, GVFp1, fGVFp1)                         \
+  X(double, CalculatedCv, FCalculatedCv)           \
+  X(float, ValveSize, Fvalvesize)                  \
+  X(float, InTemp, Fintemp)                        \
+  X(std::int32_t, Fluid, Ffluidtype)               \
+  X(std::int32_t, ValveID, Fvalveid)               \
+  X(std::int32_t, Schedindex, FSchedindex)         \
+  X(std::int32_t, Schedindexdown, FSchedindexdown) \
+  X(std::string, FlowWarning, FflowWarning)        \
+  X(std::string, Style, FStyle)                    \
+  X(bool, CalcforCv, FCalcforCv)                   \
+  X(bool, linTaper, FlinTaper)                     \
+  X(TValvestyle, SGstyle, FSGstyle)
+
+// The control valve sizing calculator: ISA liquid, gas and steam sizing in US
+// customary units. One per session; every call works only from the current
+// property values, and a caller that evaluates several conditions sets every
+// input again before each call. A new calculator has every number 0, every
+// Boolean false and every text empty.
+class TCvCalc {
+ public:
+  // `context` must outlive the calculator; nullptr means the values false,
+  // 1.0 and 0 for GageP, Superheatfactor and ControlFL.
+  explicit TCvCalc(const CalcSessionContext* context = nullptr) : context_(context) {}
+
+#define KESU_TCVCALC_ACCESSORS(Type, Property, Field)           \
+  [[nodiscard]] const Type& Property() const { return Field; } \
+  void Set##Property(Type value) { Field = std::move(value); }
+  KESU_TCVCALC_PROPERTIES(KESU_TCVCALC_ACCESSORS)
+#undef KESU_TCVCALC_ACCESSORS
+
+  // Computes the required Cv (CalcforCv true) or the flow that ListCv passes
+  // (CalcforCv false) and leaves CalculatedCv, Flow, Prf, Xt, Dpm,
+  // FlowWarning, GVF, GVFp1 and, for steam, SpecHeat. P1 and P2 are never
+  // changed. Never fails: implausible pressures are corrected silently.
+  void CalculateCv();
+
+ private:
+  struct Conditions;  // the prepared absolute pressures and locals of one call
+  bool CalculateLiquid(const Conditions& c);
+  bool CalculateGas(const Conditions& c);
+  bool CalculateSteam(const Conditions& c);
+  void Finish(bool choked, double xT);
+
+  bool SessionGageP() const;
+  double SessionSuperheatfactor() const;
+  double SessionControlFL() const;
+
+  const CalcSessionContext* context_;
+
+#define KESU_TCVCALC_FIELD(Type, Property, Field) Type Field{};
+  KESU_TCVCALC_PROPERTIES(KESU_TCVCALC_FIELD)
+#undef KESU_TCVCALC_FIELD
+};
+
+}  // namespace kesu

@@ -1,0 +1,84 @@
+#include "calc/PipingGeometry.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "calc/Constants.h"
+
+namespace kesu {
+namespace {
+
+// Sizes are compared after scaling by this and truncating toward zero.
+constexpr double kSizeMatchScale = 100000.0;
+constexpr double kSecondsPerHour = 3600.0;
+
+}  // namespace
+
+// Inside flow area, ft², per nominal size (in) and schedule:
+//                 Sched 40  Sched 80  Sched 120 Sched 160 Sanitary  XS        XXS
+const std::array<PipeFlowAreaRow, kPipeSizeCount> kPipeFlowAreas{{
+    {0.25, {0.00072, 0.0005, 0, 0, 0, 0.0005, 0}},
+    {0.38, {0.00133, 0.00098, 0, 0, 0, 0.00098, 0}},
+    {0.5, {0.00211, 0.00163, 0, 0.00118, 0.00076, 0.00163, 0.0064}},
+    {0.75, {0.00371, 0.003, 0, 0.00206, 0.00213, 0.003, 0.01102}},
+    {1, {0.006, 0.00499, 0, 0.00362, 0.00418, 0.00499, 0.01522}},
+    {1.25, {0.0104, 0.00891, 0, 0.00734, 0, 0.00891, 0.02276}},
+    {1.5, {0.01414, 0.01225, 0, 0.00976, 0.01031, 0.01225, 0.02794}},
+    {2, {0.0233, 0.0205, 0, 0.01556, 0.01917, 0.0205, 0.03818}},
+    {2.5, {0.03322, 0.02942, 0, 0.02463, 0.03076, 0.02942, 0.04498}},
+    {3, {0.0513, 0.04587, 0, 0.03755, 0.04508, 0.04587, 0.05842}},
+    {4, {0.0884, 0.07986, 0.07163, 0.06447, 0, 0.07986, 0.08006}},
+    {5, {0.139, 0.1263, 0.1136, 0.1015, 0, 0.1263, 0.1032}},
+    {6, {0.2006, 0.181, 0.165, 0.1069, 0, 0.181, 0.12438}},
+    {8, {0.3474, 0.3171, 0.2819, 0.2532, 0, 0.317, 0.17463}},
+    {10, {0.5475, 0.4989, 0.4481, 0.3941, 0, 0.499, 0.4176}},
+    {12, {0.7773, 0.7058, 0.6303, 0.5592, 0, 0.777, 0.6303}},
+}};
+
+double CalcFp(float d, double d1, double d2, double c) {
+  const auto square = [](double x) { return x * x; };
+  const double dv = d;
+  const double dSq = dv * dv;
+  const double k1 = 0.5 * square(1.0 - dSq / (d1 * d1));  // inlet reducer
+  const double k2 = 1.0 * square(1.0 - dSq / (d2 * d2));  // outlet increaser
+  const double kb1 = 1.0 - square(square(dv / d1));       // Bernoulli, inlet
+  const double kb2 = 1.0 - square(square(dv / d2));       // Bernoulli, outlet
+  const double sumK = k1 + k2 + kb1 - kb2;
+  return 1.0 / std::sqrt(sumK / kN2 * square(c / dSq) + 1.0);  // (…)^-0.5
+}
+
+int PipeSizeIndex(double nominalSize) {
+  const auto key = [](double size) { return static_cast<std::int64_t>(size * kSizeMatchScale); };
+  for (int i = 0; i < kPipeSizeCount; ++i) {
+    if (key(kPipeFlowAreas[static_cast<std::size_t>(i)].nominalSize) == key(nominalSize)) return i;
+  }
+  return -1;
+}
+
+ScheduleList AvailableSchedules(double upstreamSize, double downstreamSize) {
+  ScheduleList result;
+  result.downstreamIndex = PipeSizeIndex(downstreamSize);
+  result.upstreamIndex = PipeSizeIndex(upstreamSize);
+  if (result.upstreamIndex < 0 || result.downstreamIndex < 0) {
+    result.names.emplace_back(kNoAvailableSchedules);
+    return result;
+  }
+  const auto& up = kPipeFlowAreas[static_cast<std::size_t>(result.upstreamIndex)].areaSqFt;
+  const auto& down = kPipeFlowAreas[static_cast<std::size_t>(result.downstreamIndex)].areaSqFt;
+  for (std::size_t s = 0; s < kScheduleNames.size(); ++s) {
+    if (up[s] != 0.0 && down[s] != 0.0) result.names.emplace_back(kScheduleNames[s]);
+  }
+  return result;
+}
+
+double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow, double volumeFactor) {
+  for (std::size_t s = 0; s < kScheduleNames.size(); ++s) {
+    if (kScheduleNames[s] == scheduleName) {
+      const double area = kPipeFlowAreas.at(static_cast<std::size_t>(sizeIndex)).areaSqFt[s];
+      return flow / area / volumeFactor * kCuFtPerHourPerGpm / kSecondsPerHour;
+    }
+  }
+  return -1.0;
+}
+
+}  // namespace kesu
