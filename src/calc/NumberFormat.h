@@ -7,8 +7,9 @@
 // The one place where numbers become text and text becomes numbers. Every
 // number shown on a page, in a report, a cookie or a file goes through here.
 // The decimal separator is always the point. Rounding is half away from zero
-// on the exact binary value (99.995 is stored as 99.99499999… and shows as
-// "99.99" with two decimals).
+// on the exact binary value (2.675 is stored as 2.67499999… and shows as
+// "2.67" with two decimals; 99.995 is stored as 99.99500000000000455 and
+// shows as "100.00").
 namespace kesu {
 
 // fixed(n): n decimals and at most 8 significant digits (digits beyond the
