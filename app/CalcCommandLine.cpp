@@ -57,6 +57,15 @@ Example (water, 100 gpm, 100 psig to 50 psig, 2 in. valve):
     ValveSize=2 UpDiam=2 DownDiam=2
 )";
 
+// Appends the parts to one text (GCC 12 warns falsely on chains of operator+
+// at -O3, so texts here are built by appending).
+template <class... Parts>
+std::string Concat(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
 struct Inputs {
   TCvCalc& calc;
   FixedCalcContext& context;
@@ -102,7 +111,7 @@ const std::array<Setter, 22>& Setters() {
 std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& error) {
   if (kind == Kind::Boolean) {
     const auto b = ParseBool(text);
-    if (!b) error = "'" + std::string(text) + "' is not a Boolean (use -1, 0, 1, true or false)";
+    if (!b) error = Concat(std::string_view("'"), text, std::string_view("' is not a Boolean (use -1, 0, 1, true or false)"));
     return b ? std::optional<double>(*b ? 1.0 : 0.0) : std::nullopt;
   }
   const auto number = ParseNumber(text);
@@ -111,7 +120,7 @@ std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& e
     return std::nullopt;
   }
   if (kind == Kind::Integer && (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)) {
-    error = "'" + std::string(text) + "' is not a whole number";
+    error = Concat(std::string_view("'"), text, std::string_view("' is not a whole number"));
     return std::nullopt;
   }
   return number;
@@ -140,14 +149,17 @@ std::string JsonString(std::string_view text) {
       out += ch;
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string ResultsJson(const TCvCalc& calc) {
   std::string json = "{";
   const auto add = [&json](std::string_view key, const std::string& value) {
     if (json.size() > 1) json += ", ";
-    json += JsonString(key) + ": " + value;
+    json += JsonString(key);
+    json += ": ";
+    json += value;
   };
   add("CalculatedCv", JsonNumber(calc.CalculatedCv()));
   add("Flow", JsonNumber(calc.Flow()));
@@ -160,11 +172,13 @@ std::string ResultsJson(const TCvCalc& calc) {
   add("SpecHeat", JsonNumber(calc.SpecHeat()));
   add("VP", JsonNumber(calc.VP()));
   add("CP", JsonNumber(calc.CP()));
-  return json + "}\n";
+  json += "}\n";
+  return json;
 }
 
 CalcCommandResult UsageError(std::string_view argument, std::string_view problem) {
-  return {kUsageError, "", "kesu-calc: argument '" + std::string(argument) + "': " + std::string(problem) + "\n"};
+  return {kUsageError, "", Concat(std::string_view("kesu-calc: argument '"), argument, std::string_view("': "), problem,
+                                  std::string_view("\n"))};
 }
 
 }  // namespace
@@ -183,7 +197,7 @@ CalcCommandResult RunCalcCommand(const std::vector<std::string>& args) {
     const std::string_view text = std::string_view(arg).substr(eq + 1);
     const auto& setters = Setters();
     const auto* setter = std::ranges::find(setters, name, &Setter::name);
-    if (setter == setters.end()) return UsageError(arg, "unknown name '" + std::string(name) + "'");
+    if (setter == setters.end()) return UsageError(arg, Concat(std::string_view("unknown name '"), name, std::string_view("'")));
     std::string error;
     const auto value = ReadValue(setter->kind, text, error);
     if (!value) return UsageError(arg, error);

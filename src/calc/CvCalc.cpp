@@ -1,5 +1,6 @@
 #include "calc/CvCalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/Constants.h"
@@ -39,6 +40,27 @@ constexpr double kFRFlowModeExponent = 0.588;
 constexpr double kFRLaminarLimit = 0.48;
 // FR above this: turbulent, no correction.
 constexpr double kFRTurbulentLimit = 0.98;
+
+// The viscosity correction changes nothing while FR > 0.98, that is while
+// Cvs / C < ((1.044 - 0.98) / 0.358)^(1 / 0.665) ≈ 0.0751 (Cv mode) or
+// q / qs < ((1.004 - 0.98) / 0.358)^(1 / 0.588) ≈ 0.0101 (flow mode). A
+// service whose cheap bound on the ratio is below half of that is certainly
+// turbulent and skips the four powers of the full correction: the result is
+// the same, and most services (water, light oils) take this path.
+constexpr double kCertainlyTurbulentCvRatio = 0.0751 / 2;
+constexpr double kCertainlyTurbulentFlowRatio = 0.0101 / 2;
+
+// Upper bound of Cvs = (q μ / (47 ΔP))^0.667 / FS, from A^0.667 <= sqrt(A)
+// for A < 1, A^0.667 <= A for A >= 1 and FS >= FL^-0.333 >= min(1, 1 / FL).
+double LaminarCvUpperBound(double a, double FL) {
+  return (a < 1.0 ? std::sqrt(a) : a) * std::max(1.0, FL);
+}
+
+// Lower bound of qs = 47 ΔP (FS C)^1.5 / μ with the same bound on FS.
+double LaminarFlowLowerBound(double dP, double C, double mu, double FL) {
+  const double fsC = std::min(1.0, 1.0 / FL) * C;
+  return kLaminarConstant * dP * fsC * std::sqrt(fsC) / mu;
+}
 
 // Pressure drop ratio factor xT used for every gas and steam trim.
 constexpr double kGasXT = 0.15;
@@ -133,12 +155,15 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       if (c.P2 < Fvp) FflowWarning = kWarningFlashing;
       if (c.P2 > Fvp) FflowWarning = kWarningCavitating;
     }
-    const double Cvs = std::pow(c.q * mu / (kLaminarConstant * c.dP), kLaminarCvExponent) / FS(C);
-    const double FR = kFRCvModeOffset - kFRSlope * std::pow(Cvs / C, kFRCvModeExponent);
-    if (FR < kFRLaminarLimit) {
-      C = Cvs;
-    } else if (FR <= kFRTurbulentLimit) {
-      C = c.q / (std::sqrt(c.dP / Gf) * FR);
+    const double a = c.q * mu / (kLaminarConstant * c.dP);
+    if (!(LaminarCvUpperBound(a, FL) / C < kCertainlyTurbulentCvRatio)) {
+      const double Cvs = std::pow(a, kLaminarCvExponent) / FS(C);
+      const double FR = kFRCvModeOffset - kFRSlope * std::pow(Cvs / C, kFRCvModeExponent);
+      if (FR < kFRLaminarLimit) {
+        C = Cvs;
+      } else if (FR <= kFRTurbulentLimit) {
+        C = c.q / (std::sqrt(c.dP / Gf) * FR);
+      }
     }
     const double Fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
     if (c.dP < dPmax) C = C / Fp;  // a choked liquid gets no piping correction
@@ -155,7 +180,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
   }
   Fflow = q;
   // With no viscosity the laminar flow qs is infinite: no correction.
-  if (mu > 0.0) {
+  if (mu > 0.0 && !(Fflow / LaminarFlowLowerBound(c.dP, C, mu, FL) < kCertainlyTurbulentFlowRatio)) {
     const double qs = kLaminarConstant * c.dP * std::pow(FS(C) * C, kLaminarFlowExponent) / mu;
     const double FR = kFRFlowModeOffset - kFRSlope * std::pow(Fflow / qs, kFRFlowModeExponent);
     if (FR < kFRLaminarLimit) {

@@ -39,10 +39,12 @@ double CalcFp(float d, double d1, double d2, double c) {
   const auto square = [](double x) { return x * x; };
   const double dv = d;
   const double dSq = dv * dv;
-  const double k1 = 0.5 * square(1.0 - dSq / (d1 * d1));  // inlet reducer
-  const double k2 = 1.0 * square(1.0 - dSq / (d2 * d2));  // outlet increaser
-  const double kb1 = 1.0 - square(square(dv / d1));       // Bernoulli, inlet
-  const double kb2 = 1.0 - square(square(dv / d2));       // Bernoulli, outlet
+  const double r1 = dSq / (d1 * d1);          // d² / D1²
+  const double r2 = dSq / (d2 * d2);          // d² / D2²
+  const double k1 = 0.5 * square(1.0 - r1);   // inlet reducer
+  const double k2 = 1.0 * square(1.0 - r2);   // outlet increaser
+  const double kb1 = 1.0 - square(r1);        // Bernoulli, inlet: 1 - (d / D1)⁴
+  const double kb2 = 1.0 - square(r2);        // Bernoulli, outlet: 1 - (d / D2)⁴
   const double sumK = k1 + k2 + kb1 - kb2;
   return 1.0 / std::sqrt(sumK / kN2 * square(c / dSq) + 1.0);  // (…)^-0.5
 }
