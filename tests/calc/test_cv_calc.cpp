@@ -234,3 +234,47 @@ TEST(TCvCalc, NewCalculatorIsAllZeroFalseAndEmpty) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+// The Reynolds-number correction written straight from the equations, for a
+// non-choked liquid in line-size pipes (Fp = 1), to check the calculator
+// across laminar, transitional and turbulent viscosities.
+struct ViscosityReference {
+  double q, dP, Gf, FL, d;
+
+  double FS(double Cx) const {
+    return (1.0 / std::pow(FL, 0.333)) * std::pow((FL * FL * Cx * Cx) / (890 * std::pow(d, 4)) + 1, 1.0 / 6);
+  }
+  double Cv(double mu) const {
+    const double C = q / std::sqrt(dP / Gf);
+    const double Cvs = std::pow(q * mu / (47 * dP), 0.667) / FS(C);
+    const double FR = 1.044 - 0.358 * std::pow(Cvs / C, 0.665);
+    if (FR < 0.48) return Cvs;
+    if (FR <= 0.98) return q / (std::sqrt(dP / Gf) * FR);
+    return C;
+  }
+  double Flow(double C, double mu) const {
+    const double turbulent = C * std::sqrt(dP / Gf);
+    const double qs = 47 * dP * std::pow(FS(C) * C, 1.5) / mu;
+    const double FR = 1.004 - 0.358 * std::pow(turbulent / qs, 0.588);
+    if (FR < 0.48) return qs;
+    if (FR <= 0.98) return std::sqrt(dP / Gf) * C * FR;
+    return turbulent;
+  }
+};
+
+TEST(CalculateCv, ViscosityCorrectionMatchesTheEquationsFromWaterToTar) {
+  // 20 psig to 10 psig (not choked), 1 in. valve and pipes.
+  const ViscosityReference ref{10, 10, 0.91, 0.9, 1};
+  for (double mu = 0.01; mu < 1e5; mu *= 1.31) {
+    SizedCalc cv(With(Viscous(), [&](Sizing& s) { s.visc = mu; }));
+    EXPECT_NEAR(cv.Run().CalculatedCv(), ref.Cv(mu), 1e-9 * ref.Cv(mu)) << "mu " << mu;
+    SizedCalc flow(With(Viscous(), [&](Sizing& s) { s.visc = mu, s.cvMode = false, s.listCv = 3; }));
+    EXPECT_NEAR(flow.Run().Flow(), ref.Flow(3, mu), 1e-9 * ref.Flow(3, mu)) << "mu " << mu;
+  }
+}
+
+}  // namespace
+}  // namespace kesu
