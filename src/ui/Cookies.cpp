@@ -29,7 +29,9 @@ std::string HttpDate(std::chrono::system_clock::time_point t) {
 std::string FormatSetCookie(const TCookie& cookie, std::chrono::system_clock::time_point now) {
   const auto lifetime = std::chrono::duration_cast<std::chrono::system_clock::duration>(
       std::chrono::duration<double, std::ratio<86400>>(cookie.ExpiresDays));
-  std::string out = cookie.Name;
+  // The name is encoded too: a blank or ";" in it would otherwise end the
+  // cookie early or smuggle in attributes.
+  std::string out = UrlFormEncode(cookie.Name);
   out += '=';
   out += UrlFormEncode(cookie.Value);
   out += "; expires=";
@@ -47,7 +49,7 @@ std::vector<std::pair<std::string, std::string>> ParseCookieHeader(std::string_v
     if (part.empty()) continue;
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos || eq == 0) continue;  // not name=value: ignored
-    cookies.emplace_back(std::string(Trim(part.substr(0, eq))), std::string(part.substr(eq + 1)));
+    cookies.emplace_back(std::string(Trim(part.substr(0, eq))), std::string(Trim(part.substr(eq + 1))));
   }
   return cookies;
 }

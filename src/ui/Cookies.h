@@ -16,8 +16,8 @@ struct TCookie {
   double ExpiresDays = 0;
 };
 
-// The Set-Cookie header value: name=URL-form-encoded value, the expiry counted
-// from `now`, path "/".
+// The Set-Cookie header value: URL-form-encoded name=value, the expiry
+// counted from `now`, path "/".
 std::string FormatSetCookie(const TCookie& cookie, std::chrono::system_clock::time_point now);
 
 // The cookies of a request's Cookie header as (name, value) pairs in the

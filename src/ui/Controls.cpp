@@ -1,0 +1,518 @@
+#include "ui/Controls.h"
+
+#include <stdexcept>
+
+#include "ui/Encoding.h"
+#include "ui/Html.h"
+#include "ui/Page.h"
+
+namespace kesu::ui {
+
+using nlohmann::json;
+
+namespace {
+
+void Attr(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  AppendEscaped(out, value);
+  out += '"';
+}
+
+std::string_view AlignClass(TAlign align) {
+  switch (align) {
+    case TAlign::Center: return "al-c";
+    case TAlign::Right: return "al-r";
+    case TAlign::Left: break;
+  }
+  return "al-l";
+}
+
+std::string_view AlignName(TAlign align) {
+  switch (align) {
+    case TAlign::Center: return "c";
+    case TAlign::Right: return "r";
+    case TAlign::Left: break;
+  }
+  return "l";
+}
+
+}  // namespace
+
+// ---- TControl --------------------------------------------------------------
+
+TControl::TControl(TPage& page, std::string name, TControl* parent)
+    : page_(&page), name_(std::move(name)), parent_(parent) {}
+
+bool TControl::ShownInBrowser() const {
+  for (const TControl* c = this; c != nullptr; c = c->parent_) {
+    if (!c->Visible) return false;
+  }
+  return true;
+}
+
+json TControl::State() const {
+  return json{{"visible", Visible}, {"enabled", Enabled}, {"hint", Hint}};
+}
+
+std::string TControl::CheckValue(const json&) const { return "control takes no value"; }
+
+void TControl::ApplyValue(const json&) {
+  throw std::logic_error("control takes no value: " + name_);
+}
+
+void TControl::WriteCommonAttributes(std::string& out, std::string_view kindClass) const {
+  Attr(out, "id", name_);
+  std::string cls(kindClass);
+  if (!CssClass.empty()) cls += ' ' + CssClass;
+  Attr(out, "class", cls);
+  if (!Hint.empty()) Attr(out, "title", Hint);
+  if (!Visible) out += " hidden";
+  const std::string events = page_->EventsOf(name_);
+  if (!events.empty()) Attr(out, "data-ev", events);
+}
+
+void TControl::RenderChildren(std::string& out) const {
+  for (const TControl* child : children_) child->Render(out);
+}
+
+// ---- TLabel ----------------------------------------------------------------
+
+json TLabel::State() const {
+  json s = TControl::State();
+  s["caption"] = Caption;
+  return s;
+}
+
+void TLabel::Render(std::string& out) const {
+  const bool link = For.empty() && !Page().EventsOf(Name()).empty();
+  if (!For.empty()) {
+    out += "<label";
+    WriteCommonAttributes(out, "k-label");
+    Attr(out, "for", For);
+    out += '>';
+    AppendEscaped(out, Caption);
+    out += "</label>";
+  } else if (link) {
+    out += "<a href=\"#\"";
+    WriteCommonAttributes(out, "k-label k-link");
+    out += '>';
+    AppendEscaped(out, Caption);
+    out += "</a>";
+  } else {
+    out += "<span";
+    WriteCommonAttributes(out, "k-label");
+    out += '>';
+    AppendEscaped(out, Caption);
+    out += "</span>";
+  }
+}
+
+// ---- TPicture --------------------------------------------------------------
+
+json TPicture::State() const {
+  json s = TControl::State();
+  s["src"] = Src;
+  return s;
+}
+
+void TPicture::Render(std::string& out) const {
+  const bool clickable = !Page().EventsOf(Name()).empty();
+  out += "<img";
+  WriteCommonAttributes(out, clickable ? "k-picture k-clickable" : "k-picture");
+  Attr(out, "src", Src);
+  Attr(out, "alt", AltText);
+  if (clickable) out += " tabindex=\"0\" role=\"button\"";
+  out += '>';
+}
+
+// ---- TButton ---------------------------------------------------------------
+
+json TButton::State() const {
+  json s = TControl::State();
+  s["caption"] = Caption;
+  return s;
+}
+
+void TButton::Render(std::string& out) const {
+  out += "<button type=\"button\"";
+  WriteCommonAttributes(out, "k-button");
+  if (!Enabled) out += " disabled";
+  out += '>';
+  AppendEscaped(out, Caption);
+  out += "</button>";
+}
+
+// ---- TEdit -----------------------------------------------------------------
+
+json TEdit::State() const {
+  json s = TControl::State();
+  s["text"] = Text;
+  s["password"] = Password;
+  return s;
+}
+
+void TEdit::Render(std::string& out) const {
+  out += "<input";
+  Attr(out, "type", Password ? "password" : "text");
+  WriteCommonAttributes(out, "k-edit");
+  Attr(out, "value", Text);
+  out += " data-in=\"edit\" autocomplete=\"off\" spellcheck=\"false\"";
+  if (!Enabled) out += " disabled";
+  out += '>';
+}
+
+std::string TEdit::CheckValue(const json& value) const {
+  return value.is_string() ? std::string() : "text expected for " + Name();
+}
+
+void TEdit::ApplyValue(const json& value) { Text = value.get<std::string>(); }
+
+// ---- TItemsControl ---------------------------------------------------------
+
+std::string TItemsControl::Text() const {
+  if (ItemIndex < 0 || static_cast<std::size_t>(ItemIndex) >= Items.size()) return {};
+  return Items[static_cast<std::size_t>(ItemIndex)];
+}
+
+json TItemsControl::State() const {
+  json s = TControl::State();
+  s["items"] = Items;
+  s["itemIndex"] = ItemIndex;
+  return s;
+}
+
+std::string TItemsControl::CheckValue(const json& value) const {
+  if (!value.is_number_integer()) return "entry number expected for " + Name();
+  const auto index = value.get<long long>();
+  if (index < -1 || index >= static_cast<long long>(Items.size())) {
+    return "no entry " + std::to_string(index) + " in " + Name();
+  }
+  return {};
+}
+
+void TItemsControl::ApplyValue(const json& value) { ItemIndex = value.get<int>(); }
+
+void TItemsControl::RenderSelect(std::string& out, std::string_view kindClass, int rows) const {
+  out += "<select";
+  WriteCommonAttributes(out, kindClass);
+  if (rows > 1) Attr(out, "size", std::to_string(rows));
+  out += " data-in=\"items\"";
+  if (!Enabled) out += " disabled";
+  out += '>';
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    out += "<option";
+    if (static_cast<int>(i) == ItemIndex) out += " selected";
+    out += '>';
+    AppendEscaped(out, Items[i]);
+    out += "</option>";
+  }
+  out += "</select>";
+}
+
+void TComboBox::Render(std::string& out) const { RenderSelect(out, "k-combo", 1); }
+
+void TListBox::Render(std::string& out) const { RenderSelect(out, "k-list", Rows); }
+
+// ---- TCheckControl ---------------------------------------------------------
+
+json TCheckControl::State() const {
+  json s = TControl::State();
+  s["caption"] = Caption;
+  s["checked"] = Checked;
+  return s;
+}
+
+std::string TCheckControl::CheckValue(const json& value) const {
+  return value.is_boolean() ? std::string() : "true or false expected for " + Name();
+}
+
+void TCheckControl::ApplyValue(const json& value) { Checked = value.get<bool>(); }
+
+// The box carries the visibility so the caption hides with the input; the
+// input carries the id and the events.
+void TCheckControl::RenderCheck(std::string& out, std::string_view type,
+                                std::string_view group) const {
+  out += "<span class=\"k-check\"";
+  Attr(out, "id", Name() + "__box");
+  if (!Visible) out += " hidden";
+  out += "><input";
+  Attr(out, "type", type);
+  Attr(out, "id", Name());
+  if (!group.empty()) Attr(out, "name", group);
+  if (!CssClass.empty()) Attr(out, "class", CssClass);
+  if (!Hint.empty()) Attr(out, "title", Hint);
+  const std::string events = Page().EventsOf(Name());
+  if (!events.empty()) Attr(out, "data-ev", events);
+  out += " data-in=\"check\"";
+  if (Checked) out += " checked";
+  if (!Enabled) out += " disabled";
+  out += "><label";
+  Attr(out, "for", Name());
+  Attr(out, "id", Name() + "__cap");
+  out += '>';
+  AppendEscaped(out, Caption);
+  out += "</label></span>";
+}
+
+void TRadioButton::Check() {
+  for (TControl* control : Page().Controls()) {
+    auto* radio = dynamic_cast<TRadioButton*>(control);
+    if (radio != nullptr && radio != this && radio->Group == Group) radio->Checked = false;
+  }
+  Checked = true;
+}
+
+void TRadioButton::Render(std::string& out) const {
+  RenderCheck(out, "radio", Group.empty() ? Name() : Group);
+}
+
+void TCheckBox::Render(std::string& out) const { RenderCheck(out, "checkbox", {}); }
+
+// ---- TGrid -----------------------------------------------------------------
+
+void TGrid::SetSize(std::size_t rows, std::size_t cols) {
+  cols_ = cols;
+  cells_.assign(rows * cols, TGridCell{});
+  rowVisible_.assign(rows, true);
+}
+
+TGridCell& TGrid::Cell(std::size_t row, std::size_t col) {
+  if (row >= RowCount() || col >= cols_) throw std::out_of_range("grid cell of " + Name());
+  return cells_[row * cols_ + col];
+}
+
+const TGridCell& TGrid::Cell(std::size_t row, std::size_t col) const {
+  if (row >= RowCount() || col >= cols_) throw std::out_of_range("grid cell of " + Name());
+  return cells_[row * cols_ + col];
+}
+
+void TGrid::SetRowVisible(std::size_t row, bool visible) {
+  if (row >= RowCount()) throw std::out_of_range("grid row of " + Name());
+  rowVisible_[row] = visible;
+}
+
+bool TGrid::RowVisible(std::size_t row) const {
+  if (row >= RowCount()) throw std::out_of_range("grid row of " + Name());
+  return rowVisible_[row];
+}
+
+json TGrid::State() const {
+  json s = TControl::State();
+  json rows = json::array();
+  for (std::size_t r = 0; r < RowCount(); ++r) {
+    json row = json::array();
+    for (std::size_t c = 0; c < cols_; ++c) {
+      const TGridCell& cell = Cell(r, c);
+      row.push_back(json::array(
+          {cell.Text, cell.Color, cell.FontColor, AlignName(cell.Align), cell.Bold}));
+    }
+    rows.push_back(std::move(row));
+  }
+  s["cells"] = std::move(rows);
+  s["rowVisible"] = rowVisible_;
+  return s;
+}
+
+void TGrid::Render(std::string& out) const {
+  out += "<table";
+  WriteCommonAttributes(out, "k-grid");
+  out += "><tbody>";
+  for (std::size_t r = 0; r < RowCount(); ++r) {
+    out += "<tr";
+    if (!rowVisible_[r]) out += " hidden";
+    out += '>';
+    for (std::size_t c = 0; c < cols_; ++c) {
+      const TGridCell& cell = Cell(r, c);
+      out += "<td";
+      std::string cls(AlignClass(cell.Align));
+      if (cell.Bold) cls += " bold";
+      Attr(out, "class", cls);
+      // Colours go in data attributes the page script applies: the page's
+      // content security policy allows no inline styles.
+      if (!cell.Color.empty()) Attr(out, "data-bg", cell.Color);
+      if (!cell.FontColor.empty()) Attr(out, "data-fg", cell.FontColor);
+      out += '>';
+      AppendEscaped(out, cell.Text);
+      out += "</td>";
+    }
+    out += "</tr>";
+  }
+  out += "</tbody></table>";
+}
+
+// ---- TRegion ---------------------------------------------------------------
+
+json TRegion::State() const {
+  json s = TControl::State();
+  s["caption"] = Caption;
+  return s;
+}
+
+void TRegion::Render(std::string& out) const {
+  if (Caption.empty()) {
+    out += "<div";
+    WriteCommonAttributes(out, "k-region");
+    out += '>';
+    RenderChildren(out);
+    out += "</div>";
+    return;
+  }
+  out += "<fieldset";
+  WriteCommonAttributes(out, "k-region");
+  out += "><legend";
+  Attr(out, "id", Name() + "__cap");
+  out += '>';
+  AppendEscaped(out, Caption);
+  out += "</legend>";
+  RenderChildren(out);
+  out += "</fieldset>";
+}
+
+// ---- TTabControl -----------------------------------------------------------
+
+json TTabControl::State() const {
+  json s = TControl::State();
+  s["tabIndex"] = TabIndex;
+  return s;
+}
+
+void TTabControl::Render(std::string& out) const {
+  out += "<div";
+  WriteCommonAttributes(out, "k-tabs");
+  out += " data-in=\"tabs\"><div class=\"k-tablist\" role=\"tablist\">";
+  const auto& pages = Children();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto* region = dynamic_cast<const TRegion*>(pages[i]);
+    out += "<button type=\"button\" role=\"tab\"";
+    Attr(out, "id", Name() + "__tab" + std::to_string(i));
+    Attr(out, "data-tab", std::to_string(i));
+    Attr(out, "aria-selected", static_cast<int>(i) == TabIndex ? "true" : "false");
+    out += '>';
+    if (region != nullptr) AppendEscaped(out, region->Caption);
+    out += "</button>";
+  }
+  out += "</div>";
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    out += "<div role=\"tabpanel\"";
+    Attr(out, "class", static_cast<int>(i) == TabIndex ? "k-tabpage" : "k-tabpage k-inactive");
+    out += '>';
+    // The page's caption is the tab title, so its children are rendered bare.
+    for (const TControl* child : pages[i]->Children()) child->Render(out);
+    out += "</div>";
+  }
+  out += "</div>";
+}
+
+std::string TTabControl::CheckValue(const json& value) const {
+  if (!value.is_number_integer()) return "tab number expected for " + Name();
+  const auto index = value.get<long long>();
+  if (index < 0 || index >= static_cast<long long>(Children().size())) {
+    return "no tab " + std::to_string(index) + " in " + Name();
+  }
+  return {};
+}
+
+void TTabControl::ApplyValue(const json& value) { TabIndex = value.get<int>(); }
+
+// ---- TProgressBar ----------------------------------------------------------
+
+json TProgressBar::State() const {
+  json s = TControl::State();
+  s["min"] = Min;
+  s["max"] = Max;
+  s["position"] = Position;
+  return s;
+}
+
+void TProgressBar::Render(std::string& out) const {
+  out += "<progress";
+  WriteCommonAttributes(out, "k-progress");
+  Attr(out, "max", std::to_string(Max - Min));
+  Attr(out, "value", std::to_string(Position - Min));
+  out += "></progress>";
+}
+
+// ---- TFileChooser ----------------------------------------------------------
+
+void TFileChooser::Render(std::string& out) const {
+  out += "<input type=\"file\"";
+  WriteCommonAttributes(out, "k-file");
+  out += " data-in=\"file\"";
+  if (!Enabled) out += " disabled";
+  out += '>';
+}
+
+std::string TFileChooser::CheckValue(const json& value) const {
+  if (value.is_null()) return {};
+  if (!value.is_object() || !value.contains("name") || !value["name"].is_string() ||
+      !value.contains("base64") || !value["base64"].is_string() ||
+      !Base64Decode(value["base64"].get<std::string>())) {
+    return "file expected for " + Name();
+  }
+  return {};
+}
+
+void TFileChooser::ApplyValue(const json& value) {
+  if (value.is_null()) {
+    FileName.clear();
+    Content.clear();
+    return;
+  }
+  FileName = value["name"].get<std::string>();
+  Content = Base64Decode(value["base64"].get<std::string>()).value_or(std::string());
+}
+
+// ---- Menu ------------------------------------------------------------------
+
+void TMenuBar::Render(std::string& out) const {
+  out += "<nav";
+  WriteCommonAttributes(out, "k-menubar");
+  out += "><ul role=\"menubar\">";
+  RenderChildren(out);
+  out += "</ul></nav>";
+}
+
+json TMenuItem::State() const {
+  json s = TControl::State();
+  s["caption"] = Caption;
+  s["checked"] = Checked;
+  return s;
+}
+
+void TMenuItem::Render(std::string& out) const {
+  out += "<li role=\"none\"";
+  Attr(out, "id", Name() + "__box");
+  std::string boxClass = Caption.empty() ? "k-menuitem k-spacer" : "k-menuitem";
+  if (!Children().empty()) boxClass += " k-submenu";
+  Attr(out, "class", boxClass);
+  if (!Visible) out += " hidden";
+  out += '>';
+  if (Caption.empty() && Children().empty()) {
+    // Spacing only: nothing to reach with the keyboard.
+    out += "<span";
+    Attr(out, "id", Name());
+    out += " aria-hidden=\"true\"></span></li>";
+    return;
+  }
+  out += "<button type=\"button\" role=\"menuitem\"";
+  Attr(out, "id", Name());
+  if (!Hint.empty()) Attr(out, "title", Hint);
+  if (Checked) out += " aria-checked=\"true\"";
+  if (!Children().empty()) out += " aria-haspopup=\"true\"";
+  const std::string events = Page().EventsOf(Name());
+  if (!events.empty()) Attr(out, "data-ev", events);
+  if (!Enabled) out += " disabled";
+  out += '>';
+  AppendEscaped(out, Caption);
+  out += "</button>";
+  if (!Children().empty()) {
+    out += "<ul role=\"menu\">";
+    RenderChildren(out);
+    out += "</ul>";
+  }
+  out += "</li>";
+}
+
+}  // namespace kesu::ui

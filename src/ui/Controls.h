@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kesu::ui {
+
+class TPage;
+
+// A named element of a page. The name is the element's id in the browser.
+// Properties are plain fields; the page finds out what a handler changed by
+// comparing State() before and after it, so setting a field is all a handler
+// does.
+class TControl {
+ public:
+  // Controls are made by TPage::Add, which registers them with the page.
+  TControl(TPage& page, std::string name, TControl* parent);
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+  virtual ~TControl() = default;
+
+  const std::string& Name() const { return name_; }
+  TControl* Parent() const { return parent_; }
+  const std::vector<TControl*>& Children() const { return children_; }
+  TPage& Page() const { return *page_; }
+
+  // Shown and reachable only when it and every parent are visible.
+  bool ShownInBrowser() const;
+
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Hint;
+  // Extra style classes chosen by the page for layout.
+  std::string CssClass;
+
+  // The properties the browser shows, by name.
+  virtual nlohmann::json State() const;
+  // Writes the control (and its children) as HTML.
+  virtual void Render(std::string& out) const = 0;
+
+  // Input controls: the browser sends their value with every event and the
+  // page applies it before the handler runs. CheckValue returns an error text
+  // (empty when the value is acceptable) so a request can be refused before
+  // anything changes.
+  virtual bool IsInput() const { return false; }
+  virtual std::string CheckValue(const nlohmann::json& value) const;
+  virtual void ApplyValue(const nlohmann::json& value);
+
+ protected:
+  // Writes ` id=".." class=".." title=".." hidden data-ev=".."` for the
+  // element that carries the control's id.
+  void WriteCommonAttributes(std::string& out, std::string_view kindClass) const;
+  void RenderChildren(std::string& out) const;
+
+ private:
+  friend class TPage;
+  TPage* page_;
+  std::string name_;
+  TControl* parent_;
+  std::vector<TControl*> children_;
+};
+
+// A text. With `For` set it is the <label> of that entry; with a click
+// handler it is a text link.
+class TLabel final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption;
+  std::string For;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+// A picture from the installed files; clickable when the page binds "click".
+class TPicture final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Src;      // URL of the picture
+  std::string AltText;  // what the picture shows, for readers that cannot see it
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+class TButton final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+// A one-line entry; Password masks the characters.
+class TEdit final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Text;
+  bool Password = false;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+  bool IsInput() const override { return true; }
+  std::string CheckValue(const nlohmann::json& value) const override;
+  void ApplyValue(const nlohmann::json& value) override;
+};
+
+// A list of texts with one selected entry (-1: none): the drop-down combo and
+// the list box.
+class TItemsControl : public TControl {
+ public:
+  using TControl::TControl;
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
+  // The selected entry's text, empty when none is selected.
+  std::string Text() const;
+  nlohmann::json State() const override;
+  bool IsInput() const override { return true; }
+  std::string CheckValue(const nlohmann::json& value) const override;
+  void ApplyValue(const nlohmann::json& value) override;
+
+ protected:
+  void RenderSelect(std::string& out, std::string_view kindClass, int rows) const;
+};
+
+class TComboBox final : public TItemsControl {
+ public:
+  using TItemsControl::TItemsControl;
+  void Render(std::string& out) const override;
+};
+
+class TListBox final : public TItemsControl {
+ public:
+  using TItemsControl::TItemsControl;
+  int Rows = 4;
+  void Render(std::string& out) const override;
+};
+
+// A radio button (Group names the buttons that exclude each other) or a
+// check box, each with its own caption.
+class TCheckControl : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption;
+  bool Checked = false;
+  nlohmann::json State() const override;
+  bool IsInput() const override { return true; }
+  std::string CheckValue(const nlohmann::json& value) const override;
+  void ApplyValue(const nlohmann::json& value) override;
+
+ protected:
+  void RenderCheck(std::string& out, std::string_view type, std::string_view group) const;
+};
+
+class TRadioButton final : public TCheckControl {
+ public:
+  using TCheckControl::TCheckControl;
+  std::string Group;
+  // Checks this button and clears the others of its group, as a click does.
+  void Check();
+  void Render(std::string& out) const override;
+};
+
+class TCheckBox final : public TCheckControl {
+ public:
+  using TCheckControl::TCheckControl;
+  void Render(std::string& out) const override;
+};
+
+enum class TAlign { Left, Center, Right };
+
+struct TGridCell {
+  std::string Text;
+  std::string Color;      // background, CSS colour; empty for the default
+  std::string FontColor;  // CSS colour; empty for the default
+  TAlign Align = TAlign::Left;
+  bool Bold = false;
+  bool operator==(const TGridCell&) const = default;
+};
+
+// A table of cells with colours and alignment; rows can be hidden.
+class TGrid final : public TControl {
+ public:
+  using TControl::TControl;
+  void SetSize(std::size_t rows, std::size_t cols);
+  std::size_t RowCount() const { return rowVisible_.size(); }
+  std::size_t ColCount() const { return cols_; }
+  TGridCell& Cell(std::size_t row, std::size_t col);
+  const TGridCell& Cell(std::size_t row, std::size_t col) const;
+  void SetRowVisible(std::size_t row, bool visible);
+  bool RowVisible(std::size_t row) const;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+
+ private:
+  std::size_t cols_ = 0;
+  std::vector<TGridCell> cells_;
+  std::vector<bool> rowVisible_;
+};
+
+// A box holding other controls; with a caption it is a labelled group.
+class TRegion final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+// Tab pages: every child is one page (a TRegion whose Caption is the tab's
+// title); TabIndex is the page shown.
+class TTabControl final : public TControl {
+ public:
+  using TControl::TControl;
+  int TabIndex = 0;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+  bool IsInput() const override { return true; }
+  std::string CheckValue(const nlohmann::json& value) const override;
+  void ApplyValue(const nlohmann::json& value) override;
+};
+
+class TProgressBar final : public TControl {
+ public:
+  using TControl::TControl;
+  int Min = 0;
+  int Max = 100;
+  int Position = 0;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+// A file chooser. The browser sends the chosen file with the next event; the
+// handler finds its name and bytes here.
+class TFileChooser final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string FileName;
+  std::string Content;  // the file's bytes
+  bool HasFile() const { return !FileName.empty(); }
+  void Render(std::string& out) const override;
+  bool IsInput() const override { return true; }
+  std::string CheckValue(const nlohmann::json& value) const override;
+  void ApplyValue(const nlohmann::json& value) override;
+};
+
+// The menu bar: its children are TMenuItem; an item with children is a
+// submenu. An item without caption is spacing only.
+class TMenuBar final : public TControl {
+ public:
+  using TControl::TControl;
+  void Render(std::string& out) const override;
+};
+
+class TMenuItem final : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption;
+  bool Checked = false;
+  nlohmann::json State() const override;
+  void Render(std::string& out) const override;
+};
+
+}  // namespace kesu::ui

@@ -1,0 +1,163 @@
+#include "ui/Protocol.h"
+
+#include <exception>
+
+#include "ui/Html.h"
+#include "ui/Page.h"
+
+namespace kesu::ui {
+
+using nlohmann::json;
+
+namespace {
+
+TEventReply Refuse(std::string why) {
+  TEventReply reply;
+  reply.Status = 400;
+  reply.Body = json{{"error", std::move(why)}};
+  return reply;
+}
+
+json CallsJson(const std::vector<TClientCall>& calls) {
+  json out = json::array();
+  for (const auto& call : calls) out.push_back(json{{"f", call.Function}, {"a", call.Args}});
+  return out;
+}
+
+// Moves the pending browser actions into a reply body.
+void AddActions(TClientActions actions, json& body, TEventReply* reply) {
+  if (!actions.Messages.empty()) body["messages"] = actions.Messages;
+  if (!actions.Calls.empty()) body["calls"] = CallsJson(actions.Calls);
+  if (!actions.GoToURL.empty()) body["goto"] = actions.GoToURL;
+  if (reply != nullptr) {
+    if (actions.Download) body["download"] = true;
+    reply->Cookies = std::move(actions.Cookies);
+    reply->Download = std::move(actions.Download);
+  }
+}
+
+}  // namespace
+
+TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
+  const json request = json::parse(requestBody, nullptr, /*allow_exceptions=*/false);
+  if (request.is_discarded() || !request.is_object()) return Refuse("not a JSON object");
+  const auto control = request.find("control");
+  const auto event = request.find("event");
+  if (control == request.end() || !control->is_string() || event == request.end() ||
+      !event->is_string()) {
+    return Refuse("control and event must be texts");
+  }
+
+  TPage* page = app.ActivePage();
+  if (page == nullptr) return Refuse("no page");
+  if (const auto serial = request.find("page"); serial != request.end()) {
+    if (!serial->is_number_unsigned()) return Refuse("page must be a number");
+    if (serial->get<std::uint64_t>() != page->Serial()) {
+      // The browser shows a page the session has left: show the current one.
+      TEventReply reply;
+      reply.Body = json{{"reload", true}};
+      return reply;
+    }
+  }
+
+  const std::string& name = control->get_ref<const std::string&>();
+  TControl* target = page->Find(name);
+  if (target == nullptr) return Refuse("unknown control " + name);
+  const TEventHandler* handler = page->Handler(name, event->get_ref<const std::string&>());
+  if (handler == nullptr) return Refuse("no such event on " + name);
+  // A hidden or disabled control cannot be used in the browser, so an event
+  // for one is refused: hidden controls guard the administrator's tools.
+  if (!target->ShownInBrowser() || !target->Enabled) return Refuse(name + " is not available");
+
+  TEventParams params;
+  if (const auto p = request.find("params"); p != request.end()) {
+    if (!p->is_object()) return Refuse("params must be an object");
+    for (const auto& [key, value] : p->items()) {
+      if (value.is_string()) {
+        params[key] = value.get<std::string>();
+      } else if (value.is_number_integer()) {
+        params[key] = std::to_string(value.get<long long>());
+      } else {
+        return Refuse("parameter " + key + " must be a text or a whole number");
+      }
+    }
+  }
+
+  std::vector<std::pair<TControl*, const json*>> values;
+  if (const auto v = request.find("values"); v != request.end()) {
+    if (!v->is_object()) return Refuse("values must be an object");
+    for (const auto& [key, value] : v->items()) {
+      TControl* input = page->Find(key);
+      if (input == nullptr || !input->IsInput()) return Refuse("not an input: " + key);
+      if (std::string why = input->CheckValue(value); !why.empty()) return Refuse(why);
+      values.emplace_back(input, &value);
+    }
+  }
+  // Everything is checked: from here on the request takes effect.
+  for (const auto& [input, value] : values) input->ApplyValue(*value);
+
+  const json before = page->Snapshot();
+  try {
+    (*handler)(params);
+  } catch (const std::exception& e) {
+    app.ShowMessage(e.what());
+  } catch (...) {
+    app.ShowMessage("An unexpected error occurred.");
+  }
+
+  TEventReply reply;
+  reply.Body = json::object();
+  if (app.ActivePage() != page) {
+    reply.Body["reload"] = true;
+  } else {
+    reply.Body["changes"] = SnapshotChanges(before, page->Snapshot());
+  }
+  AddActions(app.TakeActions(), reply.Body, &reply);
+  app.ReleaseHiddenPages();
+  return reply;
+}
+
+TPageRender RenderActivePage(TWebApplication& app) {
+  TPage* page = app.ActivePage();
+  if (page == nullptr) throw std::logic_error("session without a page");
+  try {
+    page->OnRender();
+  } catch (const std::exception& e) {
+    app.ShowMessage(e.what());
+  }
+
+  TPageRender render;
+  std::string& out = render.Html;
+  out.reserve(16384);
+  out += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+         "<meta name=\"referrer\" content=\"no-referrer\"><title>";
+  AppendEscaped(out, page->Title);
+  out += "</title><link rel=\"stylesheet\" href=\"";
+  out += TWebApplication::ApplicationFilesURL();
+  out += "kesu.css\"><script src=\"";
+  out += TWebApplication::ApplicationFilesURL();
+  out += "kesu.js\" defer></script></head>\n<body class=\"page-";
+  AppendEscaped(out, page->Name());
+  out += "\" data-page=\"" + std::to_string(page->Serial()) + "\">\n";
+  for (const TControl* control : page->Roots()) {
+    control->Render(out);
+    out += '\n';
+  }
+  out += "<dialog id=\"k-dialog\" aria-labelledby=\"k-dialog-text\"><p id=\"k-dialog-text\"></p>"
+         "<form method=\"dialog\"><button id=\"k-dialog-ok\" value=\"ok\">OK</button></form>"
+         "</dialog>\n";
+
+  json pending = json::object();
+  TClientActions actions = app.TakeActions();
+  render.Cookies = std::move(actions.Cookies);
+  actions.Download.reset();  // a download belongs to an event, never to a page view
+  AddActions(std::move(actions), pending, nullptr);
+  out += "<script type=\"application/json\" id=\"k-pending\">";
+  out += JsonForScriptElement(pending.dump());
+  out += "</script>\n</body></html>\n";
+  app.ReleaseHiddenPages();
+  return render;
+}
+
+}  // namespace kesu::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/Cookies.h"
+#include "ui/WebApplication.h"
+
+namespace kesu::ui {
+
+// The answer to one browser event.
+struct TEventReply {
+  // 200, or 400 when the request was refused; a refused request changes nothing.
+  int Status = 200;
+  // {"changes": [...], "messages": [...], "calls": [...], "goto": url,
+  //  "download": true, "reload": true} or, refused, {"error": text}.
+  nlohmann::json Body;
+  std::vector<TCookie> Cookies;
+  std::optional<TDownload> Download;
+};
+
+// Runs one event of the active page. The request is JSON:
+//   {"page": serial, "control": name, "event": "click" | "change" | "keydown" ...,
+//    "params": {"Which": "13"}, "values": {name: value of every input}}
+// Values are checked first and applied all together before the handler runs;
+// the reply lists what the handler changed. An error escaping the handler
+// becomes a message and the page stays as the handler left it.
+TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody);
+
+// The active page as a whole HTML document, after running its render hook.
+// Actions still pending (messages, calls) travel with the page.
+struct TPageRender {
+  std::string Html;
+  std::vector<TCookie> Cookies;
+};
+TPageRender RenderActivePage(TWebApplication& app);
+
+}  // namespace kesu::ui
