@@ -1,0 +1,90 @@
+#include "workflow/MaterialLists.h"
+
+#include <string>
+
+#include "calc/NumberFormat.h"
+
+namespace kesu {
+namespace {
+
+// Clears every column that the build fills; Fluid belongs to the user-fluid
+// code and is left alone.
+void ClearBuiltColumns(TMatData& m) {
+  for (StringList* column : {&m.Name, &m.SG, &m.CritPress, &m.CritTemp, &m.Visc, &m.SpecHeat, &m.VapPress,
+                             &m.Temperature, &m.Compress, &m.NonAmbient, &m.Superheatfactor, &m.Scale}) {
+    column->Clear();
+  }
+}
+
+// A row as the list stores it: every value already text.
+struct MatRow {
+  std::string Name, SG, CritPress, CritTemp, Visc, SpecHeat, VapPress, Temperature, Scale;
+  std::string Compress;  // empty: no entry (liquids)
+  std::string NonAmbient, Superheatfactor;
+};
+
+void Insert(TMatData& m, int at, const MatRow& r) {
+  m.Name.Insert(at, r.Name);
+  m.SG.Insert(at, r.SG);
+  m.CritPress.Insert(at, r.CritPress);
+  m.CritTemp.Insert(at, r.CritTemp);
+  m.Visc.Insert(at, r.Visc);
+  m.SpecHeat.Insert(at, r.SpecHeat);
+  m.VapPress.Insert(at, r.VapPress);
+  m.Temperature.Insert(at, r.Temperature);
+  m.Scale.Insert(at, r.Scale);
+  if (!r.Compress.empty()) m.Compress.Insert(at, r.Compress);
+  m.NonAmbient.Insert(at, r.NonAmbient);
+  m.Superheatfactor.Insert(at, r.Superheatfactor);
+}
+
+void AppendRow(TMatData& m, const MatRow& r) { Insert(m, m.Name.Count(), r); }
+
+constexpr const char* kTrue = "-1";
+constexpr const char* kFalse = "0";
+
+}  // namespace
+
+void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidLists& lists) {
+  const auto text = [](double v) { return FormatGeneral(v); };
+
+  ClearBuiltColumns(lists.liquids);
+  const ReferenceTable& liq = tables.LiqDataSet;
+  for (int row = 1; row <= liq.RowCount(); ++row) {
+    AppendRow(lists.liquids, {liq.Text(row, "DISPLAY_NA"), text(liq.Number(row, "SG_LIQ")),
+                              text(liq.Number(row, "CRIT_PRES")), text(liq.Number(row, "CRIT_TEMP")),
+                              text(liq.Number(row, "VISC")), text(liq.Number(row, "SPEC_HEAT")),
+                              text(liq.Number(row, "VAP_PRES")), text(liq.Number(row, "AMB_TEMP")), kTrue, "",
+                              kFalse, "1"});
+  }
+
+  ClearBuiltColumns(lists.gases);
+  const ReferenceTable& gas = tables.GasDataSet;
+  for (int row = 1; row <= gas.RowCount(); ++row) {
+    AppendRow(lists.gases, {gas.Text(row, "DISPLAY_NA"), text(gas.Number(row, "SG_GAS")),
+                            text(gas.Number(row, "CRIT_PRES")), text(gas.Number(row, "CRIT_TEMP")),
+                            text(gas.Number(row, "VISC")), text(gas.Number(row, "SPEC_HEAT")),
+                            text(gas.Number(row, "VAP_PRES")), text(gas.Number(row, "AMB_TEMP")), kTrue,
+                            text(gas.Number(row, "COMPRESS")), kFalse, "1"});
+  }
+
+  ClearBuiltColumns(lists.steam);
+  AppendRow(lists.steam, {"Steam", "1", "1", "1", "1", "1", "1", "212", kTrue, "1", kFalse, "1"});
+
+  ClearBuiltColumns(lists.mk);
+  Insert(lists.mk, 0, {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrue, "1", kFalse, "1"});
+  Insert(lists.mk, 1, {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrue, "1", kFalse, "1"});
+}
+
+void PopulateProperties(const ReferenceTables& tables, TWaterPropTable& water, TAirPropTable& air) {
+  const ReferenceTable& w = tables.WaterPropsDataSet;
+  const ReferenceTable& a = tables.AirPropsDataSet;
+  for (int i = 0; i < kPropertyRows; ++i) {
+    const int row = i + 1;
+    water[static_cast<std::size_t>(i)] = {w.Number(row, "DEGREESF"), w.Number(row, "VP"), w.Number(row, "VISC"),
+                                          w.Number(row, "SG")};
+    air[static_cast<std::size_t>(i)] = {a.Number(row, "DEGREESF"), a.Number(row, "VISC")};
+  }
+}
+
+}  // namespace kesu
