@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "refdata/ReferenceTable.h"
+#include "workflow/StringVar.h"
+
+// The ball valve catalogue as the sizing page offers it: the size list of
+// on/off and control sizing, the reading of a size entry, the listed Cv of an
+// on/off size and the trims of a control size.
+namespace kesu {
+
+inline constexpr std::string_view kFullPort = "Full Port";
+inline constexpr std::string_view kReducedPort = "Red. Port";
+inline constexpr std::string_view kRoundPortTrim = "RND PORT";
+
+// Size list entries: on/off entries from OnOffDataSet ("8.00 in  Full Port"),
+// control entries from the "RND PORT" rows of CharseatsDataSet ("8.00"),
+// largest size first and, within a size, largest Cv first; duplicates removed.
+std::vector<std::string> SizeEntries(const ReferenceTable& valveTable, bool onOff);
+
+struct SizeEntry {
+  std::string portText;  // last 9 characters: "Full Port" or "Red. Port" for on/off entries
+  float size = 0;        // nominal size, inches, in single precision as the calculator holds it
+  bool valid = false;    // false when the number part is not a number
+};
+
+// Reads a size entry: the number up to and including the first blank (the
+// whole entry when there is none), and the port text.
+SizeEntry ReadSizeEntry(std::string_view entry);
+
+// The listed Cv values of an on/off size entry, in the shortest general form,
+// with the port ("Full Port" or "Red. Port") that selected them.
+struct ListedCvs {
+  std::vector<std::string> cvs;
+  std::string trim;
+};
+ListedCvs ValidCvs(std::string_view entry, const ReferenceTable& onOffTable);
+
+// The trim names of a control size entry, smallest maximum Cv first, so
+// "RND PORT" comes last.
+StringList GetControlDescrlists(std::string_view entry, const ReferenceTable& charseatsTable);
+
+}  // namespace kesu
