@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "web/Limits.h"
+
+namespace kesu::web {
+
+struct TServerOptions {
+  std::string Bind = "0.0.0.0";
+  unsigned short Port = 8880;  // 0: any free port (see TServer::Port)
+  std::filesystem::path FilesFolder = "files";
+  std::chrono::seconds SessionTimeout = limits::kSessionTimeout;
+  int Threads = limits::kWorkerThreads;
+};
+
+// The HTTP server: accepts connections, keeps them alive, runs each
+// session's requests in order on a pool of threads and ends idle sessions.
+class TServer {
+ public:
+  explicit TServer(TServerOptions options);
+  TServer(const TServer&) = delete;
+  TServer& operator=(const TServer&) = delete;
+  ~TServer();
+
+  // Binds the address and starts the threads. Throws when the address cannot be bound.
+  void Start();
+  // The port listened on.
+  unsigned short Port() const;
+  // Stops serving and ends every session as a timeout would.
+  void Stop();
+  // Blocks until SIGINT or SIGTERM, then stops. The caller blocks both
+  // signals (BlockStopSignals) before Start, so every thread inherits that.
+  void RunUntilSignal();
+  static void BlockStopSignals();
+
+  std::size_t SessionCount() const;
+
+  class Impl;  // defined with the network code
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kesu::web
