@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "workflow/SizingState.h"
+
 namespace kesu {
 
 // The session object: everything that belongs to one browser user. Created
@@ -11,7 +13,7 @@ namespace kesu {
 // This holds the fields the entry page, the menus and the administrator login
 // use; the fluid lists, calculator, units, results and report state join it
 // with the sizing workflow.
-class TIWUserSession {
+class TIWUserSession : public TSizingState {
  public:
   // Brand chosen on the entry page: 1 Miniset, 2 Cleanspan, 3 Calder.
   int Identity = 0;

@@ -6,6 +6,7 @@
 
 #include "ui/WebApplication.h"
 #include "workflow/BrandSites.h"
+#include "workflow/MaterialLists.h"
 #include "workflow/Navigation.h"
 #include "workflow/UserSessionUnit.h"
 
@@ -52,16 +53,13 @@ Tcalderform::Tcalderform(ui::TWebApplication& app) : TPage(app, "Tcalderform") {
   enable.Caption = "Enable advanced tool menu";
   enable.Visible = false;
 
-  // The sizing controls come with the sizing workflow; the specified-flow
-  // choice is here already because the administrator login reveals it.
   auto& sizing = Add<ui::TRegion>("SizingArea");
   sizing.CssClass = "sizing";
-  auto& specflow = Add<ui::TRadioButton>("SpecflowRB", &sizing);
-  specflow.Caption = "Spec. Flow";
-  specflow.Group = "CvFlow";
-  specflow.Visible = false;
+  CreateSizingControls(sizing);
+  FormatResultGrid();
 
   BindHandlers();
+  BindSizingHandlers();
   IWAppFormCreate();
 }
 
@@ -129,7 +127,11 @@ void Tcalderform::BindHandlers() {
 }
 
 void Tcalderform::IWAppFormCreate() {
+  TIWUserSession& s = CurrentSession();
+  PopulateMaterialDataStringlists(s.Tables, s.AllFluidLists());
+  PopulateProperties(s.Tables, s.WaterPropTable, s.AirPropTable);
   GetCookies();
+  Initializeinputs();
   updatedisplay();
 }
 
@@ -138,8 +140,6 @@ void Tcalderform::GetCookies() {
   list.clear();
   for (const auto& [name, value] : WebApplication().RequestCookies()) list.push_back(name + "=" + value);
 }
-
-void Tcalderform::updatedisplay() { CurrentSession().Version = kVersion; }
 
 void Tcalderform::Main1Click(const TEventParams&) { WebApplication().HidePage(*this); }
 

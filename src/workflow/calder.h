@@ -1,15 +1,21 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "refdata/ReferenceTable.h"
 #include "ui/Page.h"
+#include "workflow/SessionRecords.h"
 
 namespace kesu {
 
 // The administrator password, compared exactly (letter case counts).
 inline constexpr const char* kAdminPassword = "Redozuz7";
 
-// The sizing page. This is its frame: the navigation bar, the menu bar with
-// every item, the Version message and the administrator login. The sizing
-// controls and their handlers extend it.
+// The sizing page: the navigation bar, the menu bar, the administrator login
+// and the sizing controls with their handlers. Handlers run on the session's
+// request and reach the session through CurrentSession().
 class Tcalderform : public ui::TPage {
  public:
   // Runs the page's creation sequence (IWAppFormCreate).
@@ -19,8 +25,8 @@ class Tcalderform : public ui::TPage {
   void IWAppFormCreate();
   // Replaces the session's AllcookiesList by the request's cookies.
   void GetCookies();
-  // The sizing run. For now it only records the version; the calculation
-  // joins it with the sizing workflow.
+  // The sizing run: reads every input, checks the pressures, selects the
+  // valve, sizes the maximum, minimum and normal flow and shows the results.
   void updatedisplay();
 
   // Menu actions.
@@ -33,7 +39,84 @@ class Tcalderform : public ui::TPage {
   void PasswordEditAsyncKeyDown(const ui::TEventParams& params);
   void EnableAdvancedButtonClick(const ui::TEventParams& params);
 
+  // --- The sizing page ---------------------------------------------------------
+
+  // Defaults: a new calculator, the unit lists, the size, fluid and unit
+  // lists with their first entries, the default calculator settings.
+  void Initializeinputs();
+
+  // Valve size and listed Cv.
+  void populateSize();
+  std::vector<std::string> ValidCvlist(std::string_view sizeEntry, const ReferenceTable& table);
+  void SizeComboChange(const ui::TEventParams& params);
+  void CvComboChange(const ui::TEventParams& params);
+  void ModelTabsAsyncChange(const ui::TEventParams& params);
+  void OnOffRbClick(const ui::TEventParams& params);
+  void ControlRBClick(const ui::TEventParams& params);
+
+  // Who asks the trim lists to be initialised.
+  enum class TrimSender { SizeList, ControlRadio };
+  void Charlistinitialize(TrimSender sender);
+
+  // Entry keys: Enter sizes, keys that are not part of a number are removed.
+  void FloweditAsyncKeyDown(const ui::TEventParams& params);
+  void FLeditAsyncKeyDown(const ui::TEventParams& params);
+  void MinFlowEditAsyncKeyDown(const ui::TEventParams& params);
+  void MaxFloweditAsyncKeyDown(const ui::TEventParams& params);
+  void UpDiamEditAsyncKeyDown(const ui::TEventParams& params);
+  void DownDiamEditAsyncKeyDown(const ui::TEventParams& params);
+  void InletPressEditAsyncKeyDown(const ui::TEventParams& params);
+  void OutletPressEditAsyncKeyDown(const ui::TEventParams& params);
+  void MinFlowEditAsyncChange(const ui::TEventParams& params);
+
+  // Controls whose only reaction is to size: RefreshButton, CvRB, NormRB,
+  // MMNRB, GageP, AbsP, P2RB, DeltaPRB, the unit and schedule lists and
+  // LinkDiamsCheck.
+  void Size(const ui::TEventParams& params);
+  void FlowRBClick(const ui::TEventParams& params);
+  void SpecflowRBClick(const ui::TEventParams& params);
+  void EnhMNMClick(const ui::TEventParams& params);
+  void AbsolutePressureEntry1Click(const ui::TEventParams& params);
+
+  // Fluid state and fluid list.
+  void LiquidRBClick(const ui::TEventParams& params);
+  void GasRBClick(const ui::TEventParams& params);
+  void SteamRBClick(const ui::TEventParams& params);
+  void MaterialComboChange(const ui::TEventParams& params);
+  void AmbientRadioClick(const ui::TEventParams& params);
+  void AmbientcloseClick(const ui::TEventParams& params);
+  void NonAmbientRadioClick(const ui::TEventParams& params);
+  void ToggleSteamProperties(bool on);
+
  private:
+  // Controls and their bindings.
+  void CreateSizingControls(ui::TControl& area);
+  void CreateFluidPanel(ui::TControl& parent);
+  void CreateTrimRegion(ui::TControl& parent);
+  void BindSizingHandlers();
+
+  // One pass of the sizing run and its steps.
+  void SizingPass();
+  const TMatData& ActiveFluidList() const;
+  void LoadFluidProperties(bool liquid, bool gas);
+  void ApplyFlowUnit(bool liquid, bool gas);
+  void SelectValve();
+  void ReadMinMaxFlows();
+  void ReadPipes();
+  void CheckPressures(bool liquid);
+  void SearchSpecifiedFlow();
+
+  // Results.
+  void FormatResultGrid();
+  void ComposeResults();
+  void ComposeVelocities(bool normalView);
+  void ComposeNotifications();
+
+  // Event helpers.
+  void EntryKey(std::string_view entry, const ui::TEventParams& params, bool alwaysSizeOnEnter);
+  void SelectFluidState(const TMatData& list, const ui::TEventParams& params);
+  void ResetToListedValues();
+
   void BuildMenu();
   void BindHandlers();
 };

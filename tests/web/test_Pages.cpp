@@ -110,7 +110,7 @@ TEST_F(PagesTest, SizingPageHasTheWholeMenuTreeWithHiddenItemsPresent) {
       {"Advancedtools1", "Tools1", "Advanced tools", false},
       {"SuppresWarnings1", "Advancedtools1", "Suppress Warnings", true},
       {"Options1", "MainMenu", "Options", true},
-      {"AbsolutePressureEntry1", "Options1", "Switch to Gage P entry", true},
+      {"AbsolutePressureEntry1", "Options1", "Switch to Abs P entry", true},  // captioned by the first sizing run: gage entry is on
       {"Adminlogin1", "Options1", "Admin login", true},
       {"Preferences1", "Options1", "Preferences", true},
       {"Current1", "Preferences1", "Set Current Sizing as Preset", true},

@@ -1,0 +1,257 @@
+// The sizing page's input events: entry keys, radios, lists, the gage and
+// absolute switch, the fluid state radios and fluid list.
+#include <charconv>
+#include <string>
+
+#include "calc/FluidType.h"
+#include "calc/NumberFormat.h"
+#include "calc/PipingGeometry.h"
+#include "refdata/Units.h"
+#include "ui/WebApplication.h"
+#include "workflow/CalderPageHelpers.h"
+#include "workflow/CalderTexts.h"
+#include "workflow/UserSessionUnit.h"
+#include "workflow/calder.h"
+
+namespace kesu {
+
+using namespace ui;
+namespace text = calder_text;
+
+namespace {
+
+constexpr int kEnter = 13;
+
+// Keys that leave an entry alone: Tab, Delete, "/" and the digits, the keypad
+// digits and "*", keypad minus and decimal point, full stop. Any other key
+// (letters, Backspace, arrows, the main minus and comma) removes the character
+// it produced.
+bool IsAllowedEntryKey(int key) {
+  return key == 9 || (key >= 46 && key <= 57) || (key >= 96 && key <= 106) || key == 109 || key == 110 ||
+         key == 190;
+}
+
+// The key code of a key event; a code that is not a whole number stops the
+// handler with the conversion message.
+int WhichKey(const TEventParams& params) {
+  const auto it = params.find("Which");
+  const std::string which = it == params.end() ? std::string() : it->second;
+  int key = 0;
+  const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), key);
+  if (which.empty() || ec != std::errc() || end != which.data() + which.size()) {
+    throw std::invalid_argument("'" + which + "' is not a valid integer value");
+  }
+  return key;
+}
+
+}  // namespace
+
+void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params, bool alwaysSizeOnEnter) {
+  const int key = WhichKey(params);
+  auto& edit = Get<TEdit>(entry);
+  if (key == kEnter) {
+    if (!alwaysSizeOnEnter && Get<TButton>("CharseateditBtn").Visible) {
+      WebApplication().ShowMessage(std::string(text::kClickRefresh));
+    } else {
+      updatedisplay();
+    }
+    return;
+  }
+  if (!IsAllowedEntryKey(key) && !edit.Text.empty()) edit.Text.pop_back();
+}
+
+void Tcalderform::FloweditAsyncKeyDown(const TEventParams& p) { EntryKey("Flowedit", p, false); }
+void Tcalderform::FLeditAsyncKeyDown(const TEventParams& p) { EntryKey("FLedit", p, true); }
+void Tcalderform::MinFlowEditAsyncKeyDown(const TEventParams& p) { EntryKey("MinFlowEdit", p, false); }
+void Tcalderform::MaxFloweditAsyncKeyDown(const TEventParams& p) { EntryKey("MaxFlowedit", p, false); }
+void Tcalderform::UpDiamEditAsyncKeyDown(const TEventParams& p) { EntryKey("UpDiamEdit", p, false); }
+void Tcalderform::DownDiamEditAsyncKeyDown(const TEventParams& p) { EntryKey("DownDiamEdit", p, false); }
+void Tcalderform::InletPressEditAsyncKeyDown(const TEventParams& p) { EntryKey("InletPressEdit", p, false); }
+void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) { EntryKey("OutletPressEdit", p, false); }
+
+void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) { CurrentSession().TargetITcount = 0; }
+
+void Tcalderform::Size(const TEventParams&) { updatedisplay(); }
+
+void Tcalderform::FlowRBClick(const TEventParams&) {
+  Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
+  updatedisplay();
+}
+
+void Tcalderform::SpecflowRBClick(const TEventParams&) {
+  updatedisplay();
+  CurrentSession().TargetITcount = 0;
+}
+
+void Tcalderform::EnhMNMClick(const TEventParams&) {
+  TIWUserSession& s = CurrentSession();
+  s.EnhancedMNM = true;
+  s.ActiveMCsetup.Cases = 3;
+  // The multi-case collection that follows is not part of this page yet.
+}
+
+void Tcalderform::AbsolutePressureEntry1Click(const TEventParams&) {
+  auto& entry = Get<TMenuItem>("AbsolutePressureEntry1");
+  const bool toGage = entry.Caption == text::kSwitchToGage;
+  entry.Caption = std::string(toGage ? text::kSwitchToAbs : text::kSwitchToGage);
+  Get<TRadioButton>(toGage ? "GageP" : "AbsP").Check();
+  updatedisplay();
+}
+
+// --- Fluid state and fluid list -------------------------------------------------
+
+void Tcalderform::LiquidRBClick(const TEventParams& p) { SelectFluidState(CurrentSession().LiqMatData, p); }
+void Tcalderform::GasRBClick(const TEventParams& p) { SelectFluidState(CurrentSession().GasMatData, p); }
+
+void Tcalderform::SelectFluidState(const TMatData& list, const TEventParams& p) {
+  auto& material = Get<TComboBox>("MaterialCombo");
+  material.Items = list.Name.Strings();
+  material.ItemIndex = material.Items.empty() ? -1 : 0;
+  ToggleSteamProperties(false);
+  AmbientcloseClick(p);
+  updatedisplay();
+}
+
+void Tcalderform::SteamRBClick(const TEventParams& p) {
+  TIWUserSession& s = CurrentSession();
+  auto& material = Get<TComboBox>("MaterialCombo");
+  material.Items = {"Steam"};
+  material.ItemIndex = 0;
+  auto& flowUnits = Get<TComboBox>("FlowUnitCombo");
+  flowUnits.Items = s.SteamFlowUnitLabels.Strings();
+  flowUnits.ItemIndex = 0;
+  ToggleSteamProperties(true);
+  AmbientcloseClick(p);
+  updatedisplay();
+}
+
+void Tcalderform::ToggleSteamProperties(bool on) {
+  Get<TRadioButton>("AmbientRadio").Caption = std::string(on ? text::kSaturatedSteam : text::kAmbientListed);
+  Get<TRadioButton>("NonAmbientRadio").Caption = std::string(on ? text::kSuperheatedSteam : text::kNonAmbient);
+  for (const char* name : {"AmbSpecHeatLabel", "AmbCompressLabel", "AmbSpecGravLabel", "AmbViscLabel"}) {
+    Get<TLabel>(name).Visible = !on;
+  }
+  for (const char* name : {"AmbSpecHeatEdit", "AmbCompressEdit", "AmbSpecGravEdit", "AmbViscEdit"}) {
+    Get<TEdit>(name).Visible = !on;
+  }
+  Get<TLabel>("AmbientRegionLabel").Caption = std::string(on ? text::kSuperheatedTitle : text::kNonAmbientTitle);
+}
+
+void Tcalderform::MaterialComboChange(const TEventParams& p) {
+  TIWUserSession& s = CurrentSession();
+  const std::string name = Get<TComboBox>("MaterialCombo").Text();
+  if ((name == "Unlisted Fluid" || name == "Unlisted Gas") && !Get<TRegion>("AmbientRegion").Visible) {
+    Get<TRadioButton>("NonAmbientRadio").Check();
+    NonAmbientRadioClick(p);
+    Get<TEdit>("AmbMaterialEdit").Text = name;
+  } else {
+    Get<TEdit>("AmbMaterialEdit").Text = name;
+    s.NonAmbientData.NonAmbient = false;
+    Get<TRadioButton>("NonAmbientRadio").Checked = false;
+  }
+  updatedisplay();
+}
+
+void Tcalderform::ResetToListedValues() {
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.Calc();
+  calc.SetInTemp(60);
+  s.NonAmbientData.Temperature = 60;
+  s.NonAmbientData.Superheatfactor = 1;
+  s.NonAmbientData.NonAmbient = false;
+  if (calc.Fluid() == kLiquid) {
+    s.NonAmbientData.CritPress = calc.CP() / calc.PMF();
+    s.NonAmbientData.VapPress = calc.VP() / calc.PMF();
+  } else if (calc.Fluid() == kGas) {
+    s.NonAmbientData.SpecHeat = calc.SpecHeat();
+    s.NonAmbientData.Compress = calc.Compress();
+  }
+  s.NonAmbientData.SG = calc.SG();
+  s.NonAmbientData.Visc = calc.Visc();
+  Get<TRegion>("AmbientRegion").Visible = false;
+}
+
+void Tcalderform::AmbientRadioClick(const TEventParams&) {
+  ResetToListedValues();
+  updatedisplay();
+}
+
+void Tcalderform::AmbientcloseClick(const TEventParams&) {
+  ResetToListedValues();
+  Get<TRadioButton>("AmbientRadio").Check();
+  updatedisplay();
+}
+
+void Tcalderform::NonAmbientRadioClick(const TEventParams&) {
+  // The fluid panel opens with the fluid's current values.
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.Calc();
+  Get<TEdit>("AmbMaterialEdit").Text = s.Printvar.Material;
+  Get<TEdit>("AmbViscEdit").Text = FormatGeneral(calc.Visc());
+  Get<TEdit>("AmbSpecGravEdit").Text = FormatGeneral(calc.SG());
+  Get<TRegion>("AmbientRegion").Visible = true;
+}
+
+void Tcalderform::Charlistinitialize(TrimSender) {
+  // Control sizing shows its size list; choosing a trim and its travel is
+  // done in the trim configuration region, which sizes again itself.
+  updatedisplay();
+}
+
+// --- Page creation and defaults ---------------------------------------------------
+
+void Tcalderform::Initializeinputs() {
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.NewCalculator();
+  Get<TTabControl>("ModelTabs").TabIndex = 0;
+  Get<TRegion>("SGpage").Visible = true;
+  calc.SetValveID(1);
+  s.Printvar.Valvename = "Ball";
+  calc.SetlinTaper(true);
+
+  const auto fillLabels = [](StringList& labels, const ReferenceTable& table) {
+    labels.Clear();
+    for (int row = 1; row <= table.RowCount(); ++row) labels.Add(table.Text(row, "LABEL"));
+  };
+  fillLabels(s.PressUnitLabels, s.Tables.PressureDataSet);
+  fillLabels(s.LiqFlowUnitLabels, s.Tables.LiqFlowDataSet);
+  fillLabels(s.GasFlowUnitLabels, s.Tables.GasFlowDataSet);
+  s.SteamFlowUnitLabels.Clear();
+  for (const Tflowunit& unit : SteamFlowUnits()) s.SteamFlowUnitLabels.Add(unit.Flabel);
+
+  populateSize();
+  auto& material = Get<TComboBox>("MaterialCombo");
+  material.Items = s.LiqMatData.Name.Strings();
+  material.ItemIndex = material.Items.empty() ? -1 : 0;
+  Get<TRadioButton>("LiquidRB").Check();
+  ToggleSteamProperties(false);
+
+  calder::SetItems(Get<TComboBox>("CvCombo"), ValidCvlist(Get<TComboBox>("SizeCombo").Text(), *s.ValveTable));
+  auto& pressUnits = Get<TComboBox>("PressUnitCombo");
+  pressUnits.Items = s.PressUnitLabels.Strings();
+  calder::SelectFirstIfNone(pressUnits);
+  auto& flowUnits = Get<TComboBox>("FlowUnitCombo");
+  flowUnits.Items = s.LiqFlowUnitLabels.Strings();
+  calder::SelectFirstIfNone(flowUnits);
+  auto& schedules = Get<TComboBox>("PipeSchedCombo");
+  schedules.Items.push_back(std::string(kScheduleNames[0]));
+  schedules.ItemIndex = 0;
+
+  s.FlowMin = 5;
+  s.FlowMax = 15;
+  calc.SetStyle("Globe");
+  calc.SetCalcforCv(true);
+  calc.SetInTemp(60);
+  calc.SetFMF(1);
+  calc.SetPMF(1);
+  calc.SetSGstyle(TValvestyle::PRV);
+  s.NonAmbientData.NonAmbient = false;
+  s.NonAmbientData.Superheatfactor = 1;
+  s.UserMaterialLoaded = false;
+  s.EnhancedMNM = false;
+  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"}) Get<TLabel>(name).Caption.clear();
+  s.Charttype = 0;
+  s.TargetITcount = 0;
+}
+
+}  // namespace kesu

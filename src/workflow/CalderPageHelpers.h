@@ -1,0 +1,50 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/NumberFormat.h"
+#include "ui/Controls.h"
+
+// Small helpers the sizing page's handlers share.
+namespace kesu::calder {
+
+// A number typed by the user or kept as text in a list. Text that is not a
+// number stops the handler with the conversion message, which the page shows.
+inline double NumberOf(std::string_view text) {
+  if (const auto value = ParseNumber(text)) return *value;
+  throw std::invalid_argument(NotAFloatMessage(text));
+}
+
+inline double NumberOf(const ui::TEdit& edit) { return NumberOf(edit.Text); }
+
+// Replaces a list's items; the selected position is kept while it is inside
+// the new list, otherwise the first entry (or none, for an empty list) is
+// selected.
+inline void SetItems(ui::TItemsControl& list, std::vector<std::string> items) {
+  list.Items = std::move(items);
+  const int count = static_cast<int>(list.Items.size());
+  if (list.ItemIndex >= count || list.ItemIndex < 0) list.ItemIndex = count > 0 ? 0 : -1;
+}
+
+// Replaces a list's items keeping the selected position while it is inside
+// the new list; otherwise nothing is selected.
+inline void ReplaceItemsKeepSelection(ui::TItemsControl& list, std::vector<std::string> items) {
+  list.Items = std::move(items);
+  if (list.ItemIndex >= static_cast<int>(list.Items.size())) list.ItemIndex = -1;
+}
+
+// Selects the first entry when none is selected.
+inline void SelectFirstIfNone(ui::TItemsControl& list) {
+  if (list.ItemIndex < 0 && !list.Items.empty()) list.ItemIndex = 0;
+}
+
+// The text of `text` up to and including its first blank, or all of it.
+inline std::string_view UpToFirstBlank(std::string_view text) {
+  const auto blank = text.find(' ');
+  return blank == std::string_view::npos ? text : text.substr(0, blank + 1);
+}
+
+}  // namespace kesu::calder

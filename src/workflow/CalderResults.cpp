@@ -1,0 +1,241 @@
+// The results grid, the travel text and the notifications, composed from the
+// calculator's state after the normal-flow calculation.
+#include <string>
+
+#include "calc/Constants.h"
+#include "calc/FluidType.h"
+#include "calc/NumberFormat.h"
+#include "calc/PipingGeometry.h"
+#include "refdata/Units.h"
+#include "workflow/CalderPageHelpers.h"
+#include "workflow/CalderTexts.h"
+#include "workflow/UserSessionUnit.h"
+#include "workflow/calder.h"
+
+namespace kesu {
+
+using namespace ui;
+namespace text = calder_text;
+
+namespace {
+
+// Rows of the results grid.
+enum ResultRow : std::size_t {
+  kResultsHeader = 0,
+  kCvRow = 1,
+  kSelectedRow = 2,
+  kUsingRow = 3,
+  kFluidHeader = 7,
+  kFluidRow = 8,
+  kProperty1Row = 9,
+  kProperty4Row = 12,
+  kAdditionalHeader = 13,
+  kFactorRow = 14,
+  kDeltaPMaxRow = 15,
+  kP1VelocityRow = 16,
+  kP2VelocityRow = 17,
+  kNotificationsHeader = 18,
+  kWarningRow = 19,
+};
+
+constexpr const char* kHeaderBackground = "#00008B";  // dark blue
+constexpr const char* kHeaderText = "#FFFFFF";
+// Travel outside 20 % to 85 % is outside the effective control range.
+constexpr double kMinControlTravel = 20;
+constexpr double kMaxControlTravel = 85;
+
+// auto(x, y): x with the decimals that DisplayDecimals gives for y.
+std::string Auto(double x, double y) { return FormatFixed(x, DisplayDecimals(y)); }
+
+void SetRow(TGrid& grid, std::size_t row, std::string_view label, std::string value) {
+  grid.Cell(row, 0).Text = std::string(label);
+  grid.Cell(row, 1).Text = std::move(value);
+}
+
+}  // namespace
+
+void Tcalderform::FormatResultGrid() {
+  auto& grid = Get<TGrid>("ResultGrid");
+  const std::pair<std::size_t, std::string_view> headers[] = {{kResultsHeader, text::kHeaderResults},
+                                                              {kFluidHeader, text::kHeaderDesignFluid},
+                                                              {kAdditionalHeader, text::kHeaderAdditional},
+                                                              {kNotificationsHeader, text::kHeaderNotifications}};
+  for (std::size_t row = 0; row < grid.RowCount(); ++row) grid.Cell(row, 0).Align = TAlign::Right;
+  for (const auto& [row, caption] : headers) {
+    for (std::size_t col = 0; col < 2; ++col) {
+      TGridCell& cell = grid.Cell(row, col);
+      cell.Color = kHeaderBackground;
+      cell.FontColor = kHeaderText;
+      cell.Align = TAlign::Left;
+    }
+    grid.Cell(row, 1).Text = std::string(caption);
+  }
+}
+
+void Tcalderform::ComposeResults() {
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.Calc();
+  auto& grid = Get<TGrid>("ResultGrid");
+  const bool normalView = Get<TRadioButton>("NormRB").Checked || Get<TRadioButton>("EnhMNM").Checked;
+  const bool onOff = Get<TRadioButton>("OnOffRb").Checked;
+  const std::string size = Get<TComboBox>("SizeCombo").Text();
+  const std::string percent = Get<TEdit>("CvPercedit").Text;
+  const double cv = calc.CalculatedCv();
+
+  // Results.
+  const std::string atPercent = " @ " + percent + "%";
+  const auto controlRows = [&] {
+    SetRow(grid, kSelectedRow, text::kSelectedCv, Auto(calc.ListCv(), cv) + atPercent);
+    SetRow(grid, kUsingRow, text::kUsing, size + " in " + s.Controldata.Trim);
+  };
+  const auto onOffRows = [&] {
+    SetRow(grid, kSelectedRow, text::kSelectedCv, Auto(calc.ListCv(), cv) + " @ 100%");
+    SetRow(grid, kUsingRow, text::kUsing, size);
+  };
+  if (calc.CalcforCv()) {
+    if (normalView) {
+      SetRow(grid, kCvRow, text::kCalculatedCv, Auto(cv, cv));
+      if (onOff) {
+        onOffRows();
+        s.TravelNormal = "100";
+      } else {
+        controlRows();
+        s.TravelNormal = percent;
+      }
+    } else {
+      const double norm = s.RampResults[2].Cv, min = s.RampResults[1].Cv, max = s.RampResults[0].Cv;
+      SetRow(grid, kCvRow, text::kCalculatedCv,
+             "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" + "Max: " + Auto(max, max) + ")");
+      controlRows();
+      s.TravelNormal = percent;
+    }
+  } else {
+    SetRow(grid, kCvRow, text::kCalculatedFlow, Auto(calc.Flow(), calc.Flow()) + " " + s.FlowShortLabel);
+    if (onOff) {
+      onOffRows();
+    } else {
+      controlRows();
+      s.TravelNormal = percent;
+    }
+  }
+
+  // Design fluid.
+  const bool nonAmbient = s.NonAmbientData.NonAmbient;
+  const std::string fluidName = nonAmbient ? s.NonAmbientData.Name : Get<TComboBox>("MaterialCombo").Text();
+  SetRow(grid, kFluidRow, text::kFluid, fluidName);
+  s.Printvar.Material = fluidName;
+  const double pmf = calc.PMF();
+  const std::string pUnit = pmf == 1.0 ? std::string(kFluidPressureLabel)
+                                        : " " + s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS");
+  const TMaterial& m = s.NonAmbientData;
+  const double visc = nonAmbient ? m.Visc : calc.Visc();
+  const double sg = nonAmbient ? m.SG : calc.SG();
+  for (std::size_t row = kProperty1Row; row <= kProperty4Row; ++row) grid.SetRowVisible(row, calc.Fluid() != kSteam);
+  if (calc.Fluid() == kLiquid) {
+    SetRow(grid, kProperty1Row, text::kVapourPressure, FormatFixed((nonAmbient ? m.VapPress : calc.VP()) / pmf, 2) + pUnit);
+    SetRow(grid, kProperty1Row + 1, text::kCriticalPressure,
+           FormatFixed((nonAmbient ? m.CritPress : calc.CP()) / pmf, 2) + pUnit);
+  } else if (calc.Fluid() == kGas) {
+    SetRow(grid, kProperty1Row, text::kSpecHeatRatio, FormatGeneral(nonAmbient ? m.SpecHeat : calc.SpecHeat()));
+    SetRow(grid, kProperty1Row + 1, text::kCompressibility, FormatGeneral(nonAmbient ? m.Compress : calc.Compress()));
+  }
+  if (calc.Fluid() != kSteam) {
+    SetRow(grid, kProperty1Row + 2, text::kViscosity, FormatGeneral8(visc) + std::string(kViscosityLabel));
+    SetRow(grid, kProperty4Row, text::kSpecificGravity, FormatGeneral8(sg));
+  }
+
+  // Additional flow information.
+  const std::string deltaPMax = FormatFixed(calc.Dpm() / pmf, 1);
+  if (Get<TRadioButton>("LiquidRB").Checked) {
+    grid.SetRowVisible(kDeltaPMaxRow, true);
+    SetRow(grid, kFactorRow, text::kFL, FormatFixed(calc.Prf(), 2));
+    SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
+  } else {
+    SetRow(grid, kFactorRow, text::kCalculatedXt, FormatFixed(onOff ? calc.Xt() : s.Controldata.Xt, 2));
+    const bool warned = !calc.FlowWarning().empty();
+    grid.SetRowVisible(kDeltaPMaxRow, warned);
+    if (warned) SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
+  }
+
+  ComposeVelocities(normalView);
+  ComposeNotifications();
+}
+
+void Tcalderform::ComposeVelocities(bool normalView) {
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.Calc();
+  auto& grid = Get<TGrid>("ResultGrid");
+  const std::string schedule = Get<TComboBox>("PipeSchedCombo").Text();
+  if (schedule == kNoAvailableSchedules) {
+    SetRow(grid, kP1VelocityRow, text::kP1Velocity, std::string(text::kUnavailable));
+    SetRow(grid, kP2VelocityRow, text::kP2Velocity, std::string(text::kUnavailable));
+    s.SchedUnavailable = true;
+    return;
+  }
+  s.SchedUnavailable = false;
+  // Velocity in ft/s of an internal flow; steam divides once more because its
+  // volume factor is a density.
+  const auto velocity = [&](int sizeIndex, double flow, double volumeFactor) {
+    double v = PipeVelocity(sizeIndex, schedule, flow, volumeFactor);
+    if (calc.Fluid() == kSteam) v /= kCuFtPerHourPerGpm;
+    return v;
+  };
+  const double fmf = calc.FMF();
+  s.V1Norm = velocity(calc.Schedindex(), calc.Flow() * fmf, calc.GVFp1());
+  s.V2Norm = velocity(calc.Schedindexdown(), calc.Flow() * fmf, calc.GVF());
+  s.V1NormM = MetresPerSecond(s.V1Norm);
+  s.V2NormM = MetresPerSecond(s.V2Norm);
+  std::string row16 = VelocityText(s.V1Norm, s.V1NormM);
+  std::string row17 = VelocityText(s.V2Norm, s.V2NormM);
+  if (!normalView) {
+    s.V1Min = velocity(calc.Schedindex(), s.FlowMin * fmf, calc.GVFp1());
+    s.V1Max = velocity(calc.Schedindex(), s.FlowMax * fmf, calc.GVFp1());
+    s.V2Min = velocity(calc.Schedindexdown(), s.FlowMin * fmf, calc.GVF());
+    s.V2Max = velocity(calc.Schedindexdown(), s.FlowMax * fmf, calc.GVF());
+    s.V1MinM = MetresPerSecond(s.V1Min);
+    s.V1MaxM = MetresPerSecond(s.V1Max);
+    s.V2MinM = MetresPerSecond(s.V2Min);
+    s.V2MaxM = MetresPerSecond(s.V2Max);
+    const auto minMax = [](double min, double minM, double max, double maxM) {
+      return " Min: " + FormatFixed(min, 1) + " (" + FormatFixed(minM, 1) + ") " + " Max: " + FormatFixed(max, 1) +
+             " (" + FormatFixed(maxM, 1) + ") ";
+    };
+    row16 += minMax(s.V1Min, s.V1MinM, s.V1Max, s.V1MaxM);
+    row17 += minMax(s.V2Min, s.V2MinM, s.V2Max, s.V2MaxM);
+  }
+  SetRow(grid, kP1VelocityRow, text::kP1Velocity, row16);
+  SetRow(grid, kP2VelocityRow, text::kP2Velocity, row17);
+}
+
+void Tcalderform::ComposeNotifications() {
+  TIWUserSession& s = CurrentSession();
+  TCvCalc& calc = s.Calc();
+  auto& grid = Get<TGrid>("ResultGrid");
+  auto& panel = Get<TRegion>("NotificationRegion");
+  const bool controlCvMode = calc.CalcforCv() && !calc.linTaper();
+  const auto travelWarning = [&](std::string_view warning) {
+    SetRow(grid, kWarningRow, text::kTravelWarningLabel, std::string(warning));
+    panel.Visible = false;
+    calc.SetFlowWarning(std::string(warning));
+  };
+  if (!calc.FlowWarning().empty()) {
+    if (calc.FlowWarning() == kWarningSonic && calc.Fluid() == kGas) {
+      panel.Visible = true;
+      Get<TLabel>("SonicMessage").Caption = std::string(text::kSonicMessage);
+      calc.SetFlowWarning(std::string(text::kSonicMessage));
+      SetRow(grid, kWarningRow, "", "");
+    } else {
+      panel.Visible = false;
+      SetRow(grid, kWarningRow, text::kFlowWarningLabel, calc.FlowWarning());
+    }
+  } else if (controlCvMode && calder::NumberOf(s.TravelNormal) < kMinControlTravel) {
+    travelWarning(text::kBelowControlRange);
+  } else if (controlCvMode && calder::NumberOf(s.TravelNormal) > kMaxControlTravel) {
+    travelWarning(text::kAboveControlRange);
+  } else {
+    SetRow(grid, kWarningRow, "", "");
+    panel.Visible = false;
+  }
+}
+
+}  // namespace kesu

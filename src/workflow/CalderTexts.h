@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string_view>
+
+// The sizing page's own texts: captions, labels, result rows and messages.
+namespace kesu::calder_text {
+
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+// Calculation and results mode.
+inline constexpr std::string_view kFlowRate = "Flow rate";
+inline constexpr std::string_view kFlowCoefficient = "Flow Coeff. (Cv)";
+inline constexpr std::string_view kMinFlowRate = "Min flow rate";
+inline constexpr std::string_view kMaxFlowRate = "Max flow rate";
+inline constexpr std::string_view kTargetFlow = "Target Flow";
+
+// Gage/absolute menu entry.
+inline constexpr std::string_view kSwitchToAbs = "Switch to Abs P entry";
+inline constexpr std::string_view kSwitchToGage = "Switch to Gage P entry";
+
+// Version.
+inline constexpr std::string_view kVersionPrefix = "Version: ";
+
+// Messages.
+inline constexpr std::string_view kClickRefresh = "Click refresh to update";
+inline constexpr std::string_view kInvalidInlet = "Invalid Inlet Pressure - please re-enter";
+inline constexpr std::string_view kSteamLimitStart = "Program limitation is ";
+inline constexpr std::string_view kSteamLimitEnd = " for Steam Sizing";
+inline constexpr std::string_view kPleaseReenter = "Please re-enter";
+inline constexpr std::string_view kInletBelowVapour = "Inlet Pressure lower than vapor pressure";
+inline constexpr std::string_view kInletAdjusted = "Inlet Pressure has been temporarily adjusted";
+inline constexpr std::string_view kOutletNotBelowInlet = "Outlet Pressure must be less than Input Pressure";
+inline constexpr std::string_view kOutletAdjusted = "Outlet Pressure has been temporarily adjusted";
+
+// Results grid.
+inline constexpr std::string_view kHeaderResults = "Results ";
+inline constexpr std::string_view kHeaderDesignFluid = "Design Fluid ";
+inline constexpr std::string_view kHeaderAdditional = "Additional Flow Information ";
+inline constexpr std::string_view kHeaderNotifications = "Notifications ";
+inline constexpr std::string_view kCalculatedCv = "Calculated Cv: ";
+inline constexpr std::string_view kCalculatedFlow = "Calculated Flow: ";
+inline constexpr std::string_view kSelectedCv = "Selected Cv: ";
+inline constexpr std::string_view kUsing = "Using: ";
+inline constexpr std::string_view kFluid = "Fluid: ";
+inline constexpr std::string_view kVapourPressure = "Vapor pressure: ";
+inline constexpr std::string_view kCriticalPressure = "Critical pressure: ";
+inline constexpr std::string_view kViscosity = "Viscosity: ";
+inline constexpr std::string_view kSpecificGravity = "Specific gravity: ";
+inline constexpr std::string_view kSpecHeatRatio = "Specific heat ratio: ";
+inline constexpr std::string_view kCompressibility = "Compressibility: ";
+inline constexpr std::string_view kFL = "F\u029F:";
+inline constexpr std::string_view kDeltaPMax = "Delta P Max:";
+inline constexpr std::string_view kCalculatedXt = "Calculated Xt:";
+inline constexpr std::string_view kP1Velocity = "P1 Velocity:";
+inline constexpr std::string_view kP2Velocity = "P2 Velocity:";
+inline constexpr std::string_view kUnavailable = "Unavailable";
+inline constexpr std::string_view kFlowWarningLabel = "Flow warning:";
+inline constexpr std::string_view kTravelWarningLabel = "Flow Warning:";
+inline constexpr std::string_view kBelowControlRange = "Flow below effective control range";
+inline constexpr std::string_view kAboveControlRange = "Flow above effective control range";
+inline constexpr std::string_view kSonicMessage =
+    "The gas has reached maximum velocity through the seats. Further decreases in downstream pressure will not "
+    "increase flow. The calculated Cv shown on the report has been adjusted as detailed in the ISA sizing standards "
+    "and will provide the necessary flow.";
+
+// Fluid panel captions toggled for steam.
+inline constexpr std::string_view kAmbientListed = "Ambient Listed";
+inline constexpr std::string_view kNonAmbient = "Non Ambient or User Defined";
+inline constexpr std::string_view kSaturatedSteam = "Saturated Steam";
+inline constexpr std::string_view kSuperheatedSteam = "Superheated Steam";
+inline constexpr std::string_view kNonAmbientTitle = "Non Ambient or User Defined Parameters";
+inline constexpr std::string_view kSuperheatedTitle = "Superheated Steam Parameters";
+
+}  // namespace kesu::calder_text
