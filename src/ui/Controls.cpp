@@ -22,18 +22,24 @@ void Attr(std::string& out, std::string_view name, std::string_view value) {
 
 std::string_view AlignClass(TAlign align) {
   switch (align) {
-    case TAlign::Center: return "al-c";
-    case TAlign::Right: return "al-r";
-    case TAlign::Left: break;
+    case TAlign::Center:
+      return "al-c";
+    case TAlign::Right:
+      return "al-r";
+    case TAlign::Left:
+      break;
   }
   return "al-l";
 }
 
 std::string_view AlignName(TAlign align) {
   switch (align) {
-    case TAlign::Center: return "c";
-    case TAlign::Right: return "r";
-    case TAlign::Left: break;
+    case TAlign::Center:
+      return "c";
+    case TAlign::Right:
+      return "r";
+    case TAlign::Left:
+      break;
   }
   return "l";
 }
@@ -56,7 +62,9 @@ json TControl::State() const {
   return json{{"visible", Visible}, {"enabled", Enabled}, {"hint", Hint}};
 }
 
-std::string TControl::CheckValue(const json&) const { return "control takes no value"; }
+std::string TControl::CheckValue(const json&) const {
+  return "control takes no value";
+}
 
 void TControl::ApplyValue(const json&) {
   throw std::logic_error("control takes no value: " + name_);
@@ -167,7 +175,9 @@ std::string TEdit::CheckValue(const json& value) const {
   return value.is_string() ? std::string() : "text expected for " + Name();
 }
 
-void TEdit::ApplyValue(const json& value) { Text = value.get<std::string>(); }
+void TEdit::ApplyValue(const json& value) {
+  Text = value.get<std::string>();
+}
 
 // ---- TItemsControl ---------------------------------------------------------
 
@@ -192,7 +202,9 @@ std::string TItemsControl::CheckValue(const json& value) const {
   return {};
 }
 
-void TItemsControl::ApplyValue(const json& value) { ItemIndex = value.get<int>(); }
+void TItemsControl::ApplyValue(const json& value) {
+  ItemIndex = value.get<int>();
+}
 
 void TItemsControl::RenderSelect(std::string& out, std::string_view kindClass, int rows) const {
   out += "<select";
@@ -211,9 +223,13 @@ void TItemsControl::RenderSelect(std::string& out, std::string_view kindClass, i
   out += "</select>";
 }
 
-void TComboBox::Render(std::string& out) const { RenderSelect(out, "k-combo", 1); }
+void TComboBox::Render(std::string& out) const {
+  RenderSelect(out, "k-combo", 1);
+}
 
-void TListBox::Render(std::string& out) const { RenderSelect(out, "k-list", Rows); }
+void TListBox::Render(std::string& out) const {
+  RenderSelect(out, "k-list", Rows);
+}
 
 // ---- TCheckControl ---------------------------------------------------------
 
@@ -228,7 +244,9 @@ std::string TCheckControl::CheckValue(const json& value) const {
   return value.is_boolean() ? std::string() : "true or false expected for " + Name();
 }
 
-void TCheckControl::ApplyValue(const json& value) { Checked = value.get<bool>(); }
+void TCheckControl::ApplyValue(const json& value) {
+  Checked = value.get<bool>();
+}
 
 // The box carries the visibility so the caption hides with the input; the
 // input carries the id and the events.
@@ -268,7 +286,9 @@ void TRadioButton::Render(std::string& out) const {
   RenderCheck(out, "radio", Group.empty() ? Name() : Group);
 }
 
-void TCheckBox::Render(std::string& out) const { RenderCheck(out, "checkbox", {}); }
+void TCheckBox::Render(std::string& out) const {
+  RenderCheck(out, "checkbox", {});
+}
 
 // ---- TGrid -----------------------------------------------------------------
 
@@ -305,8 +325,8 @@ json TGrid::State() const {
     json row = json::array();
     for (std::size_t c = 0; c < cols_; ++c) {
       const TGridCell& cell = Cell(r, c);
-      row.push_back(json::array(
-          {cell.Text, cell.Color, cell.FontColor, AlignName(cell.Align), cell.Bold}));
+      row.push_back(
+          json::array({cell.Text, cell.Color, cell.FontColor, AlignName(cell.Align), cell.Bold}));
     }
     rows.push_back(std::move(row));
   }
@@ -414,7 +434,9 @@ std::string TTabControl::CheckValue(const json& value) const {
   return {};
 }
 
-void TTabControl::ApplyValue(const json& value) { TabIndex = value.get<int>(); }
+void TTabControl::ApplyValue(const json& value) {
+  TabIndex = value.get<int>();
+}
 
 // ---- TProgressBar ----------------------------------------------------------
 

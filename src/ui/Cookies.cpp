@@ -49,7 +49,8 @@ std::vector<std::pair<std::string, std::string>> ParseCookieHeader(std::string_v
     if (part.empty()) continue;
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos || eq == 0) continue;  // not name=value: ignored
-    cookies.emplace_back(std::string(Trim(part.substr(0, eq))), std::string(Trim(part.substr(eq + 1))));
+    cookies.emplace_back(std::string(Trim(part.substr(0, eq))),
+                         std::string(Trim(part.substr(eq + 1))));
   }
   return cookies;
 }

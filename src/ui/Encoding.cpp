@@ -86,7 +86,8 @@ std::string UrlFormEncode(std::string_view text) {
       AppendPercent(out, static_cast<unsigned>(cp));
       i += len;
     } else {
-      for (std::size_t k = 0; k < len; ++k) AppendPercent(out, static_cast<unsigned char>(text[i + k]));
+      for (std::size_t k = 0; k < len; ++k)
+        AppendPercent(out, static_cast<unsigned char>(text[i + k]));
       i += len;
     }
   }

@@ -43,7 +43,8 @@ TControl* TPage::Find(std::string_view name) const {
 }
 
 void TPage::Bind(std::string_view control, std::string_view event, TEventHandler handler) {
-  if (Find(control) == nullptr) throw std::logic_error("bind to unknown control " + std::string(control));
+  if (Find(control) == nullptr)
+    throw std::logic_error("bind to unknown control " + std::string(control));
   handlers_[HandlerKey(control, event)] = std::move(handler);
 }
 

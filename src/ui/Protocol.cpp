@@ -129,9 +129,10 @@ TPageRender RenderActivePage(TWebApplication& app) {
   TPageRender render;
   std::string& out = render.Html;
   out.reserve(16384);
-  out += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-         "<meta name=\"referrer\" content=\"no-referrer\"><title>";
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<meta name=\"referrer\" content=\"no-referrer\"><title>";
   AppendEscaped(out, page->Title);
   out += "</title><link rel=\"stylesheet\" href=\"";
   out += TWebApplication::ApplicationFilesURL();
@@ -144,9 +145,10 @@ TPageRender RenderActivePage(TWebApplication& app) {
     control->Render(out);
     out += '\n';
   }
-  out += "<dialog id=\"k-dialog\" aria-labelledby=\"k-dialog-text\"><p id=\"k-dialog-text\"></p>"
-         "<form method=\"dialog\"><button id=\"k-dialog-ok\" value=\"ok\">OK</button></form>"
-         "</dialog>\n";
+  out +=
+      "<dialog id=\"k-dialog\" aria-labelledby=\"k-dialog-text\"><p id=\"k-dialog-text\"></p>"
+      "<form method=\"dialog\"><button id=\"k-dialog-ok\" value=\"ok\">OK</button></form>"
+      "</dialog>\n";
 
   json pending = json::object();
   TClientActions actions = app.TakeActions();

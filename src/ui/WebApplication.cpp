@@ -20,11 +20,20 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '\'';
   for (const char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   out += '\'';
@@ -104,9 +113,12 @@ class ScriptReader {
       if (c == '\\') {
         if (pos_ >= text_.size()) Fail("unfinished escape");
         c = text_[pos_++];
-        if (c == 'n') c = '\n';
-        else if (c == 'r') c = '\r';
-        else if (c == 't') c = '\t';
+        if (c == 'n')
+          c = '\n';
+        else if (c == 'r')
+          c = '\r';
+        else if (c == 't')
+          c = '\t';
       }
       s += c;
     }
@@ -154,13 +166,17 @@ TWebApplication::TWebApplication(std::string sessionId, std::filesystem::path fi
 
 TWebApplication::~TWebApplication() = default;
 
-TPage* TWebApplication::ActivePage() const { return pages_.empty() ? nullptr : pages_.back().get(); }
+TPage* TWebApplication::ActivePage() const {
+  return pages_.empty() ? nullptr : pages_.back().get();
+}
 
-void TWebApplication::ShowPage(std::unique_ptr<TPage> page) { pages_.push_back(std::move(page)); }
+void TWebApplication::ShowPage(std::unique_ptr<TPage> page) {
+  pages_.push_back(std::move(page));
+}
 
 void TWebApplication::HidePage(const TPage& page) {
-  const auto it = std::find_if(pages_.begin(), pages_.end(),
-                               [&](const auto& p) { return p.get() == &page; });
+  const auto it =
+      std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == &page; });
   if (it == pages_.end()) return;
   // The page may be running the handler that hides it: keep it alive until
   // the request is over.
@@ -168,22 +184,34 @@ void TWebApplication::HidePage(const TPage& page) {
   pages_.erase(it);
 }
 
-void TWebApplication::ReleaseHiddenPages() { hidden_.clear(); }
+void TWebApplication::ReleaseHiddenPages() {
+  hidden_.clear();
+}
 
-void TWebApplication::ShowMessage(std::string text) { actions_.Messages.push_back(std::move(text)); }
+void TWebApplication::ShowMessage(std::string text) {
+  actions_.Messages.push_back(std::move(text));
+}
 
 void TWebApplication::AddToInitProc(std::string_view script) {
   auto calls = ParseClientScript(script);
   for (auto& call : calls) actions_.Calls.push_back(std::move(call));
 }
 
-void TWebApplication::GoToURL(std::string url) { actions_.GoToURL = std::move(url); }
+void TWebApplication::GoToURL(std::string url) {
+  actions_.GoToURL = std::move(url);
+}
 
-void TWebApplication::SendFile(TDownload download) { actions_.Download = std::move(download); }
+void TWebApplication::SendFile(TDownload download) {
+  actions_.Download = std::move(download);
+}
 
-void TWebApplication::SetCookie(TCookie cookie) { actions_.Cookies.push_back(std::move(cookie)); }
+void TWebApplication::SetCookie(TCookie cookie) {
+  actions_.Cookies.push_back(std::move(cookie));
+}
 
-TClientActions TWebApplication::TakeActions() { return std::exchange(actions_, TClientActions{}); }
+TClientActions TWebApplication::TakeActions() {
+  return std::exchange(actions_, TClientActions{});
+}
 
 void TWebApplication::SetRequestCookies(std::vector<std::pair<std::string, std::string>> cookies) {
   requestCookies_ = std::move(cookies);

@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view kSessionPrefix = "/s/";
 constexpr std::string_view kFilesPrefix = "/files/";
 
-std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+std::string_view PathOf(std::string_view target) {
+  return target.substr(0, target.find('?'));
+}
 
 THttpResponse MethodNotAllowed(std::string_view allowed) {
   THttpResponse r = ErrorResponse(405, "Method not allowed");

@@ -7,13 +7,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
-#include <functional>
-#include <mutex>
-#include <pthread.h>
 #include <csignal>
+#include <functional>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -51,7 +51,8 @@ http::response<http::string_body> ToBeast(THttpResponse&& r, unsigned version, b
   res.set("X-Content-Type-Options", "nosniff");
   res.set("Referrer-Policy", "no-referrer");
   res.set(http::field::cache_control, r.NoStore ? "no-store" : "public, max-age=3600");
-  if (r.ContentType.starts_with("text/html")) res.set("Content-Security-Policy", kContentSecurityPolicy);
+  if (r.ContentType.starts_with("text/html"))
+    res.set("Content-Security-Policy", kContentSecurityPolicy);
   for (auto& [name, value] : r.Headers) res.insert(name, value);
   res.body() = std::move(r.Body);
   res.keep_alive(keepAlive);
@@ -144,7 +145,8 @@ class TServer::Impl {
         started->Strand = std::make_shared<TStrand>(asio::make_strand(ioc_));
         if (!registry_.Add(started, TClock::now())) {
           TIWServerController::EndSession(*started);
-          response = ErrorResponse(503, "The server has as many sessions as it can hold; try again later");
+          response =
+              ErrorResponse(503, "The server has as many sessions as it can hold; try again later");
           response.Headers.emplace_back("Retry-After", "60");
         }
       }
@@ -230,8 +232,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<std::uint32_t>(limits::kMaxHeaderBytes));
     parser_->body_limit(limits::kMaxBodyBytes);
     stream_.expires_after(limits::kReadTimeout);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
   }
 
   void OnRead(beast::error_code ec) {
@@ -241,28 +244,31 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     if (ec) {
       // A request we will not read to its end: answer why, then close.
-      THttpResponse r = ec == http::error::body_limit     ? ErrorResponse(413, "Request body too large")
-                        : ec == http::error::header_limit ? ErrorResponse(431, "Request headers too large")
-                                                          : ErrorResponse(400, "Malformed request");
+      THttpResponse r = ec == http::error::body_limit ? ErrorResponse(413, "Request body too large")
+                        : ec == http::error::header_limit
+                            ? ErrorResponse(431, "Request headers too large")
+                            : ErrorResponse(400, "Malformed request");
       return Write(ToBeast(std::move(r), 11, false));
     }
     auto req = parser_->release();
-    server_.Dispatch(std::move(req), [self = shared_from_this()](http::response<http::string_body> res) {
-      // Back onto the connection's own strand for the socket.
-      asio::post(self->stream_.get_executor(),
-                 [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
-    });
+    server_.Dispatch(
+        std::move(req), [self = shared_from_this()](http::response<http::string_body> res) {
+          // Back onto the connection's own strand for the socket.
+          asio::post(self->stream_.get_executor(),
+                     [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
+        });
   }
 
   void Write(http::response<http::string_body> res) {
     response_.emplace(std::move(res));
     stream_.expires_after(limits::kWriteTimeout);
-    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      const bool close = self->response_->need_eof();
-      self->response_.reset();
-      if (ec || close) return self->Close();
-      self->Read();
-    });
+    http::async_write(stream_, *response_,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        const bool close = self->response_->need_eof();
+                        self->response_.reset();
+                        if (ec || close) return self->Close();
+                        self->Read();
+                      });
   }
 
   void Close() {
@@ -289,11 +295,21 @@ void TServer::Impl::Accept() {
 }
 
 TServer::TServer(TServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
-TServer::~TServer() { Stop(); }
-void TServer::Start() { impl_->Start(); }
-unsigned short TServer::Port() const { return impl_->Port(); }
-void TServer::Stop() { impl_->Stop(); }
-void TServer::RunUntilSignal() { impl_->RunUntilSignal(); }
+TServer::~TServer() {
+  Stop();
+}
+void TServer::Start() {
+  impl_->Start();
+}
+unsigned short TServer::Port() const {
+  return impl_->Port();
+}
+void TServer::Stop() {
+  impl_->Stop();
+}
+void TServer::RunUntilSignal() {
+  impl_->RunUntilSignal();
+}
 
 void TServer::BlockStopSignals() {
   sigset_t set;
@@ -302,6 +318,8 @@ void TServer::BlockStopSignals() {
   sigaddset(&set, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
-std::size_t TServer::SessionCount() const { return impl_->SessionCount(); }
+std::size_t TServer::SessionCount() const {
+  return impl_->SessionCount();
+}
 
 }  // namespace kesu::web

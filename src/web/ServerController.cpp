@@ -36,9 +36,11 @@ void IWServerControllerBaseCloseSession(TSession& session) {
   // Every failure below is ignored on purpose: a file that cannot be deleted
   // stays, and a session that never made its folder ends quietly.
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::error_code fileEc;
-    if (it->is_regular_file(fileEc) || it->is_symlink(fileEc)) std::filesystem::remove(it->path(), fileEc);
+    if (it->is_regular_file(fileEc) || it->is_symlink(fileEc))
+      std::filesystem::remove(it->path(), fileEc);
   }
   std::filesystem::remove(folder, ec);
 }

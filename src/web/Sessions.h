@@ -46,7 +46,8 @@ class TSessionRegistry {
   // The session of that identifier, marked as used at `now`; null if unknown.
   std::shared_ptr<TSession> Touch(std::string_view id, TClock::time_point now);
   // Removes and returns the sessions without a request for longer than `timeout`.
-  std::vector<std::shared_ptr<TSession>> TakeExpired(TClock::time_point now, TClock::duration timeout);
+  std::vector<std::shared_ptr<TSession>> TakeExpired(TClock::time_point now,
+                                                     TClock::duration timeout);
   // Removes and returns every session.
   std::vector<std::shared_ptr<TSession>> TakeAll();
   std::size_t Count() const;

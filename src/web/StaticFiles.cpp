@@ -55,12 +55,18 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
     std::string_view ext, type;
   };
   constexpr Type kTypes[] = {
-      {".htm", "text/html; charset=utf-8"}, {".html", "text/html; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-      {".png", "image/png"},                {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},              {".svg", "image/svg+xml"},
-      {".pdf", "application/pdf"},          {".ksf", "application/ksf"},
-      {".json", "application/json"},        {".txt", "text/plain; charset=utf-8"},
+      {".htm", "text/html; charset=utf-8"},
+      {".html", "text/html; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".svg", "image/svg+xml"},
+      {".pdf", "application/pdf"},
+      {".ksf", "application/ksf"},
+      {".json", "application/json"},
+      {".txt", "text/plain; charset=utf-8"},
   };
   for (const auto& t : kTypes) {
     if (ext == t.ext) return std::string(t.type);

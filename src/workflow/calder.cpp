@@ -138,10 +138,13 @@ void Tcalderform::IWAppFormCreate() {
 void Tcalderform::GetCookies() {
   auto& list = CurrentSession().AllcookiesList;
   list.clear();
-  for (const auto& [name, value] : WebApplication().RequestCookies()) list.push_back(name + "=" + value);
+  for (const auto& [name, value] : WebApplication().RequestCookies())
+    list.push_back(name + "=" + value);
 }
 
-void Tcalderform::Main1Click(const TEventParams&) { WebApplication().HidePage(*this); }
+void Tcalderform::Main1Click(const TEventParams&) {
+  WebApplication().HidePage(*this);
+}
 
 void Tcalderform::VovizoredizHomePage1Click(const TEventParams&) {
   WebApplication().GoToURL(std::string(brand::kPendleSite) + "/");

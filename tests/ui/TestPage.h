@@ -61,10 +61,11 @@ class TTestPage final : public TPage {
         e.Text.pop_back();
       }
     });
-    Bind("GasRB", "click", [this](const TEventParams&) { Get<TLabel>("PressLabel").Caption = "gas"; });
+    Bind("GasRB", "click",
+         [this](const TEventParams&) { Get<TLabel>("PressLabel").Caption = "gas"; });
     Bind("FileBox", "change", [this](const TEventParams&) {
-      Get<TLabel>("PressLabel").Caption = Get<TFileChooser>("FileBox").FileName + ":" +
-                                          Get<TFileChooser>("FileBox").Content;
+      Get<TLabel>("PressLabel").Caption =
+          Get<TFileChooser>("FileBox").FileName + ":" + Get<TFileChooser>("FileBox").Content;
     });
     Bind("ThrowButton", "click", [this](const TEventParams&) {
       Get<TEdit>("PressEdit").Text = "changed before the error";
@@ -73,12 +74,15 @@ class TTestPage final : public TPage {
     Bind("ActButton", "click", [this](const TEventParams&) {
       WebApplication().ShowMessage("first");
       WebApplication().ShowMessage("second");
-      WebApplication().AddToInitProc(NewWindowScript("http://example.com/a", "Sitemap", "scrollbars=yes"));
+      WebApplication().AddToInitProc(
+          NewWindowScript("http://example.com/a", "Sitemap", "scrollbars=yes"));
       WebApplication().SetCookie({"C", "a b", 1});
     });
     Bind("LeaveButton", "click", [this](const TEventParams&) { WebApplication().HidePage(*this); });
-    Bind("SecretButton", "click", [this](const TEventParams&) { Get<TEdit>("PressEdit").Text = "secret"; });
-    Bind("HiddenToolItem", "click", [this](const TEventParams&) { Get<TEdit>("PressEdit").Text = "tool"; });
+    Bind("SecretButton", "click",
+         [this](const TEventParams&) { Get<TEdit>("PressEdit").Text = "secret"; });
+    Bind("HiddenToolItem", "click",
+         [this](const TEventParams&) { Get<TEdit>("PressEdit").Text = "tool"; });
   }
 };
 

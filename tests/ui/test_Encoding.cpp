@@ -16,7 +16,9 @@ TEST(UrlFormEncode, EncodesBlanksAndReservedCharactersAsCookieValuesNeedThem) {
       {"Water 60", "Water+60"},
       {"a=b;c,d~e", "a%3Db%3Bc%2Cd%7Ee"},
       // Characters with a single-byte code are written as that byte.
-      {"60\xC2\xB0""F", "60%B0F"},
+      {"60\xC2\xB0"
+       "F",
+       "60%B0F"},
       // Kept as they are.
       {"AZaz09*@._-$!'()", "AZaz09*@._-$!'()"},
       {"%+/?&#\"<>", "%25%2B%2F%3F%26%23%22%3C%3E"},

@@ -38,13 +38,17 @@ TEST_F(ProtocolTest, AppliesBrowserValuesBeforeTheHandlerAndAnswersOnlyWhatTheHa
       // A digit is kept: the browser already shows it, nothing to send.
       {"125", 53, json::array()},
       // Enter uses the values sent with the event (text and combo selection).
-      {"7", 13, json::array({{{"id", "Grid"}, {"p", "cells"}, {"v", json::array({
-          json::array({"Cv", "#002060", "", "l", false}), json::array({"", "", "", "l", false})})}}})},
+      {"7", 13,
+       json::array({{{"id", "Grid"},
+                     {"p", "cells"},
+                     {"v", json::array({json::array({"Cv", "#002060", "", "l", false}),
+                                        json::array({"", "", "", "l", false})})}}})},
   };
   for (const auto& c : cases) {
     auto& grid = page_->Get<TGrid>("Grid");
     grid.Cell(1, 1).Text.clear();
-    const TEventReply reply = Send({{"control", "PressEdit"}, {"event", "keydown"},
+    const TEventReply reply = Send({{"control", "PressEdit"},
+                                    {"event", "keydown"},
                                     {"params", {{"Which", std::to_string(c.which)}}},
                                     {"values", {{"PressEdit", c.typed}, {"UnitCombo", 1}}}});
     ASSERT_EQ(reply.Status, 200) << reply.Body;
@@ -105,7 +109,8 @@ TEST_F(ProtocolTest, CarriesMessagesInOrderScriptCallsAndCookies) {
   ASSERT_EQ(reply.Status, 200);
   EXPECT_EQ(reply.Body["messages"], json::array({"first", "second"}));
   EXPECT_EQ(reply.Body["calls"],
-            json::parse(R"([{"f":"NewWindow","a":["http://example.com/a","Sitemap","scrollbars=yes"]}])"));
+            json::parse(
+                R"([{"f":"NewWindow","a":["http://example.com/a","Sitemap","scrollbars=yes"]}])"));
   ASSERT_EQ(reply.Cookies.size(), 1U);
   EXPECT_EQ(reply.Cookies[0].Value, "a b");
   // Actions belong to one reply only.
@@ -115,7 +120,8 @@ TEST_F(ProtocolTest, CarriesMessagesInOrderScriptCallsAndCookies) {
 TEST_F(ProtocolTest, AFileReachesTheHandlerAsBytes) {
   const std::string bytes("a\0b\xFF", 4);
   const TEventReply reply =
-      Send({{"control", "FileBox"}, {"event", "change"},
+      Send({{"control", "FileBox"},
+            {"event", "change"},
             {"values", {{"FileBox", {{"name", "case.ksf"}, {"base64", Base64Encode(bytes)}}}}}});
   ASSERT_EQ(reply.Status, 200);
   EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "case.ksf:" + bytes);
@@ -132,10 +138,12 @@ TEST_F(ProtocolTest, LeavingThePageOrAStalePageAsksForAReload) {
 }
 
 TEST(ParseClientScript, AcceptsOnlyCallsOfLibraryFunctionsWithLiterals) {
-  const auto calls = ParseClientScript(R"( NewWindow('a\'b', "c", 'x=1,y=2'); NewWindow('d', '', '') )");
+  const auto calls =
+      ParseClientScript(R"( NewWindow('a\'b', "c", 'x=1,y=2'); NewWindow('d', '', '') )");
   ASSERT_EQ(calls.size(), 2U);
   EXPECT_EQ(calls[0].Args, json::array({"a'b", "c", "x=1,y=2"}));
-  EXPECT_EQ(ParseClientScript(NewWindowScript("u'\\", "n", "o"))[0].Args, json::array({"u'\\", "n", "o"}));
+  EXPECT_EQ(ParseClientScript(NewWindowScript("u'\\", "n", "o"))[0].Args,
+            json::array({"u'\\", "n", "o"}));
   for (const char* bad : {"alert(1)", "NewWindow(x)", "NewWindow('a'", "NewWindow('a') + 1",
                           "window.open('a')", "NewWindow('a'.concat('b'))"}) {
     EXPECT_THROW(ParseClientScript(bad), std::invalid_argument) << bad;

@@ -48,10 +48,13 @@ TEST(RenderActivePage, GivesEveryControlItsNameAsIdAndTiesLabelsToEntries) {
   for (TControl* control : app.ActivePage()->Controls()) {
     EXPECT_NE(html.find("id=\"" + control->Name() + "\""), std::string::npos) << control->Name();
   }
-  EXPECT_NE(html.find("<label id=\"PressLabel\" class=\"k-label\" for=\"PressEdit\">"), std::string::npos);
-  EXPECT_NE(html.find("type=\"radio\" id=\"GasRB\" name=\"Mat\" data-ev=\"click\""), std::string::npos);
+  EXPECT_NE(html.find("<label id=\"PressLabel\" class=\"k-label\" for=\"PressEdit\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("type=\"radio\" id=\"GasRB\" name=\"Mat\" data-ev=\"click\""),
+            std::string::npos);
   // Hidden controls are present but not shown.
-  EXPECT_NE(html.find("id=\"ToolsMenu__box\" class=\"k-menuitem k-submenu\" hidden"), std::string::npos);
+  EXPECT_NE(html.find("id=\"ToolsMenu__box\" class=\"k-menuitem k-submenu\" hidden"),
+            std::string::npos);
   EXPECT_NE(html.find("id=\"SecretButton\" class=\"k-button\" hidden"), std::string::npos);
 }
 

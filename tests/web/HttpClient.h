@@ -23,7 +23,8 @@ struct Reply {
 };
 
 inline constexpr const char* kChromeAgent =
-    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/120.0.0.0 "
+    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "HeadlessChrome/120.0.0.0 "
     "Safari/537.36";
 
 // Sends raw bytes to 127.0.0.1:port and reads the reply until the server
@@ -74,8 +75,8 @@ inline Reply SendRaw(unsigned short port, const std::string& bytes) {
   return reply;
 }
 
-inline Reply Get(unsigned short port, const std::string& target, const std::string& agent = kChromeAgent,
-                 const std::string& extraHeaders = "") {
+inline Reply Get(unsigned short port, const std::string& target,
+                 const std::string& agent = kChromeAgent, const std::string& extraHeaders = "") {
   return SendRaw(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + agent +
                            "\r\n" + extraHeaders + "Connection: close\r\n\r\n");
 }

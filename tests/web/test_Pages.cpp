@@ -24,7 +24,8 @@ class PagesTest : public ::testing::Test {
   ui::TEventReply Event(const std::string& control, const std::string& event = "click",
                         json params = json::object(), json values = json::object()) {
     const TCurrentSessionScope scope(User());
-    const json request{{"control", control}, {"event", event}, {"params", params}, {"values", values}};
+    const json request{
+        {"control", control}, {"event", event}, {"params", params}, {"values", values}};
     return ui::ProcessEvent(session_->App, request.dump());
   }
 
@@ -110,7 +111,8 @@ TEST_F(PagesTest, SizingPageHasTheWholeMenuTreeWithHiddenItemsPresent) {
       {"Advancedtools1", "Tools1", "Advanced tools", false},
       {"SuppresWarnings1", "Advancedtools1", "Suppress Warnings", true},
       {"Options1", "MainMenu", "Options", true},
-      {"AbsolutePressureEntry1", "Options1", "Switch to Abs P entry", true},  // captioned by the first sizing run: gage entry is on
+      {"AbsolutePressureEntry1", "Options1", "Switch to Abs P entry",
+       true},  // captioned by the first sizing run: gage entry is on
       {"Adminlogin1", "Options1", "Admin login", true},
       {"Preferences1", "Options1", "Preferences", true},
       {"Current1", "Preferences1", "Set Current Sizing as Preset", true},
@@ -158,14 +160,13 @@ TEST_F(PagesTest, AdminLoginAcceptsOnlyTheExactPasswordOnEnter) {
       {"Redozuz7", 65, false, false, false},  // typing without Enter reveals nothing
       {"Password", 13, false, true, true},    // the initial text
       {"redozuz7", 13, false, true, true},    // letter case counts
-      {"Redozuz7 ", 13, false, true, true},
-      {"Redozuz7", 13, true, false, true},
+      {"Redozuz7 ", 13, false, true, true},  {"Redozuz7", 13, true, false, true},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Event("Adminlogin1").Status, 200);
     ASSERT_TRUE(Control<ui::TEdit>("PasswordEdit").Visible);
-    const ui::TEventReply reply = Event("PasswordEdit", "keydown", {{"Which", std::to_string(c.key)}},
-                                        {{"PasswordEdit", c.typed}});
+    const ui::TEventReply reply = Event(
+        "PasswordEdit", "keydown", {{"Which", std::to_string(c.key)}}, {{"PasswordEdit", c.typed}});
     ASSERT_EQ(reply.Status, 200) << c.typed;
     EXPECT_EQ(Control<ui::TButton>("EnableAdvancedButton").Visible, c.buttonShown) << c.typed;
     EXPECT_EQ(reply.Body.contains("messages"), c.invalidMessage) << c.typed;
@@ -199,7 +200,8 @@ TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
 TEST_F(PagesTest, KeyCodeThatIsNotANumberShowsTheConversionError) {
   EnterSizingPage();
   Event("Adminlogin1");
-  const ui::TEventReply reply = Event("PasswordEdit", "keydown", {{"Which", "1x"}}, {{"PasswordEdit", "Redozuz7"}});
+  const ui::TEventReply reply =
+      Event("PasswordEdit", "keydown", {{"Which", "1x"}}, {{"PasswordEdit", "Redozuz7"}});
   EXPECT_EQ(reply.Body["messages"], json::array({"'1x' is not a valid integer value"}));
   EXPECT_TRUE(Control<ui::TEdit>("PasswordEdit").Visible);
 }

@@ -107,13 +107,14 @@ TEST_F(ServerTest, RejectsUnsupportedBrowsersAndAcceptsTheCommonOnes) {
 
 TEST_F(ServerTest, UnknownSessionGetsTheTimeoutPageAndCreatesNothing) {
   StartServer();
-  for (const std::string target : {"/s/AAAAAAAAAAAAAAAAAAAAAA/", "/s/nonsense/",
-                                   "/s/AAAAAAAAAAAAAAAAAAAAAA/cache/x.pdf"}) {
+  for (const std::string target :
+       {"/s/AAAAAAAAAAAAAAAAAAAAAA/", "/s/nonsense/", "/s/AAAAAAAAAAAAAAAAAAAAAA/cache/x.pdf"}) {
     const Reply r = Get(port_, target);
     EXPECT_EQ(r.Status, 404) << target;
     EXPECT_NE(r.Body.find(kTimeoutText), std::string::npos) << target;
   }
-  const Reply event = Post(port_, "/s/AAAAAAAAAAAAAAAAAAAAAA/event", R"({"control":"x","event":"click"})");
+  const Reply event =
+      Post(port_, "/s/AAAAAAAAAAAAAAAAAAAAAA/event", R"({"control":"x","event":"click"})");
   EXPECT_NE(event.Body.find(kTimeoutText), std::string::npos);
   EXPECT_EQ(server_->SessionCount(), 0U);
   EXPECT_FALSE(fs::exists(files_ / "AAAAAAAAAAAAAAAAAAAAAA"));
@@ -174,12 +175,14 @@ TEST_F(ServerTest, MalformedEventIsRefusedAndTheSessionGoesOn) {
   EXPECT_EQ(Post(port_, session + "event", "{not json").Status, 400);
   EXPECT_EQ(Post(port_, session + "event", R"({"control":"Nope","event":"click"})").Status, 400);
   EXPECT_EQ(Post(port_, session + "event", R"({"control":"ProductPicture","event":"click"})",
-                 "application/x-www-form-urlencoded").Status,
+                 "application/x-www-form-urlencoded")
+                .Status,
             415);
   EXPECT_EQ(Get(port_, session + "event").Status, 405);
   // Still the entry page, and it still works.
   EXPECT_NE(Get(port_, session).Body.find("page-TSplashForm"), std::string::npos);
-  const Reply entered = Post(port_, session + "event", R"({"control":"ProductPicture","event":"click"})");
+  const Reply entered =
+      Post(port_, session + "event", R"({"control":"ProductPicture","event":"click"})");
   EXPECT_EQ(entered.Status, 200);
   EXPECT_EQ(entered.Body, R"({"reload":true})");
   EXPECT_NE(Get(port_, session).Body.find("page-Tcalderform"), std::string::npos);
@@ -189,7 +192,8 @@ TEST_F(ServerTest, SessionsKeepTheirOwnPages) {
   StartServer();
   const std::string a = NewSession();
   const std::string b = NewSession();
-  ASSERT_EQ(Post(port_, a + "event", R"({"control":"ProductPicture","event":"click"})").Status, 200);
+  ASSERT_EQ(Post(port_, a + "event", R"({"control":"ProductPicture","event":"click"})").Status,
+            200);
   EXPECT_NE(Get(port_, a).Body.find("page-Tcalderform"), std::string::npos);
   EXPECT_NE(Get(port_, b).Body.find("page-TSplashForm"), std::string::npos);
   // A's controls do not exist in B's session.
