@@ -19,13 +19,18 @@ void Tcalderform::BindSizingHandlers() {
   bind("InletPressEdit", "keydown", &Tcalderform::InletPressEditAsyncKeyDown);
   bind("OutletPressEdit", "keydown", &Tcalderform::OutletPressEditAsyncKeyDown);
 
-  for (const char* sizes : {"RefreshButton", "CvRB", "NormRB", "MMNRB", "GageP", "AbsP", "P2RB", "DeltaPRB",
-                            "LinkDiamsCheck"}) {
-    bind(sizes, "click", &Tcalderform::Size);
-  }
-  for (const char* sizes : {"PressUnitCombo", "FlowUnitCombo", "PipeSchedCombo"}) {
-    bind(sizes, "change", &Tcalderform::Size);
-  }
+  bind("RefreshButton", "click", &Tcalderform::RefreshButtonClick);
+  bind("CvRB", "click", &Tcalderform::CvRBClick);
+  bind("NormRB", "click", &Tcalderform::NormRBClick);
+  bind("MMNRB", "click", &Tcalderform::MMNRBClick);
+  bind("GageP", "click", &Tcalderform::GagePClick);
+  bind("AbsP", "click", &Tcalderform::AbsPClick);
+  bind("P2RB", "click", &Tcalderform::P2RBClick);
+  bind("DeltaPRB", "click", &Tcalderform::DeltaPRBClick);
+  bind("LinkDiamsCheck", "click", &Tcalderform::LinkDiamsCheckClick);
+  bind("PressUnitCombo", "change", &Tcalderform::PressUnitComboChange);
+  bind("FlowUnitCombo", "change", &Tcalderform::FlowUnitComboChange);
+  bind("PipeSchedCombo", "change", &Tcalderform::PipeSchedComboChange);
   bind("FlowRB", "click", &Tcalderform::FlowRBClick);
   bind("SpecflowRB", "click", &Tcalderform::SpecflowRBClick);
   bind("EnhMNM", "click", &Tcalderform::EnhMNMClick);

@@ -71,7 +71,18 @@ void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) { EntryKey(
 
 void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) { CurrentSession().TargetITcount = 0; }
 
-void Tcalderform::Size(const TEventParams&) { updatedisplay(); }
+void Tcalderform::RefreshButtonClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::CvRBClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::NormRBClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::MMNRBClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::GagePClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::AbsPClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::P2RBClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::DeltaPRBClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::PressUnitComboChange(const TEventParams&) { updatedisplay(); }
+void Tcalderform::FlowUnitComboChange(const TEventParams&) { updatedisplay(); }
+void Tcalderform::PipeSchedComboChange(const TEventParams&) { updatedisplay(); }
+void Tcalderform::LinkDiamsCheckClick(const TEventParams&) { updatedisplay(); }
 
 void Tcalderform::FlowRBClick(const TEventParams&) {
   Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();

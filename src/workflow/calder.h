@@ -69,10 +69,19 @@ class Tcalderform : public ui::TPage {
   void OutletPressEditAsyncKeyDown(const ui::TEventParams& params);
   void MinFlowEditAsyncChange(const ui::TEventParams& params);
 
-  // Controls whose only reaction is to size: RefreshButton, CvRB, NormRB,
-  // MMNRB, GageP, AbsP, P2RB, DeltaPRB, the unit and schedule lists and
-  // LinkDiamsCheck.
-  void Size(const ui::TEventParams& params);
+  // Controls whose only reaction is to size.
+  void RefreshButtonClick(const ui::TEventParams& params);
+  void CvRBClick(const ui::TEventParams& params);
+  void NormRBClick(const ui::TEventParams& params);
+  void MMNRBClick(const ui::TEventParams& params);
+  void GagePClick(const ui::TEventParams& params);
+  void AbsPClick(const ui::TEventParams& params);
+  void P2RBClick(const ui::TEventParams& params);
+  void DeltaPRBClick(const ui::TEventParams& params);
+  void PressUnitComboChange(const ui::TEventParams& params);
+  void FlowUnitComboChange(const ui::TEventParams& params);
+  void PipeSchedComboChange(const ui::TEventParams& params);
+  void LinkDiamsCheckClick(const ui::TEventParams& params);
   void FlowRBClick(const ui::TEventParams& params);
   void SpecflowRBClick(const ui::TEventParams& params);
   void EnhMNMClick(const ui::TEventParams& params);

@@ -64,3 +64,409 @@ TEST_F(CalderPage, ATwoInchFullPortWaterServiceIsCavitating) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+using test::CalderFixture;
+
+class CalderInputs : public CalderFixture {};
+
+TEST_F(CalderInputs, PressureUnitsConvertTheEntriesToPsi) {
+  // Every row of the pressure unit table: entries of 10 and 5 become
+  // 10 x PMF and 5 x PMF psi.
+  const auto& units = Session().Tables.PressureDataSet;
+  for (int row = 1; row <= units.RowCount(); ++row) {
+    Combo("PressUnitCombo").ItemIndex = row - 1;
+    Edit("InletPressEdit").Text = "10";
+    Edit("OutletPressEdit").Text = "5";
+    Page().RefreshButtonClick(None());
+    const double pmf = units.Number(row, "PMF");
+    EXPECT_DOUBLE_EQ(Calc().P1(), 10 * pmf) << units.Text(row, "LABEL");
+    EXPECT_DOUBLE_EQ(Calc().P2(), 5 * pmf) << units.Text(row, "LABEL");
+  }
+  // bar: the vapour pressure row shows 0.26 / 14.5 followed by " bar".
+  Choose("PressUnitCombo", "bar");
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Cell(9), "0.02 bar");
+}
+
+TEST_F(CalderInputs, FlowUnitsConvertTheFlowAndMassUnitsUseTheGravity) {
+  const auto& units = Session().Tables.LiqFlowDataSet;
+  Choose("MaterialCombo", "Acetone");  // SG 0.79
+  for (int row = 1; row <= units.RowCount(); ++row) {
+    Combo("FlowUnitCombo").ItemIndex = row - 1;
+    Page().RefreshButtonClick(None());
+    const double fmf = units.Number(row, "FMF");
+    const bool mass = units.Text(row, "SHLABEL") == "lbs/hr" || units.Text(row, "SHLABEL") == "kg/hr";
+    EXPECT_DOUBLE_EQ(Calc().FMF(), mass ? fmf / 0.79 : fmf) << units.Text(row, "LABEL");
+    EXPECT_EQ(Session().FlowShortLabel, units.Text(row, "SHLABEL"));
+  }
+}
+
+struct CheckCase {
+  const char* name;
+  const char* fluid;   // liquid list entry, or "Steam"
+  bool gage;
+  const char* inlet;
+  const char* outlet;
+  const char* inletAfter;
+  const char* outletAfter;
+  const char* message;
+  double p1Used;  // the pass goes on with what was entered
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class PressureChecks : public CalderFixture, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(PressureChecks, CorrectTheEntryAndSayWhy) {
+  const CheckCase& c = GetParam();
+  if (std::string(c.fluid) == "Steam") {
+    Radio("SteamRB").Check();
+    Page().SteamRBClick(None());
+  } else {
+    Choose("MaterialCombo", c.fluid);
+  }
+  Radio(c.gage ? "GageP" : "AbsP").Check();
+  Messages();
+  Edit("InletPressEdit").Text = c.inlet;
+  Edit("OutletPressEdit").Text = c.outlet;
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Edit("InletPressEdit").Text, c.inletAfter);
+  EXPECT_EQ(Edit("OutletPressEdit").Text, c.outletAfter);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], c.message);
+  EXPECT_EQ(Calc().P1(), c.p1Used);
+}
+
+const CheckCase kChecks[] = {
+    {"negative_inlet", "Water", true, "-5", "-10", "100", "-10", "Invalid Inlet Pressure - please re-enter", -5},
+    {"steam_above_limit", "Steam", true, "3300", "80", "3193.00", "80",
+     "Program limitation is 3208 psig for Steam Sizing\r\nPlease re-enter", 3300},
+    {"ammonia_below_vapour_gage", "Ammonia", true, "100", "80", "115", "80",
+     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily adjusted\r\nPlease re-enter", 100},
+    {"ammonia_below_vapour_absolute", "Ammonia", false, "100", "80", "130", "80",
+     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily adjusted\r\nPlease re-enter", 100},
+    {"outlet_equal_to_inlet", "Water", true, "100", "100", "100", "99",
+     "Outlet Pressure must be less than Input Pressure\r\nOutlet Pressure has been temporarily adjusted\r\nPlease re-enter",
+     100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, PressureChecks, ::testing::ValuesIn(kChecks),
+                         [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CalderInputs, InletZeroGageIsAboveTheWaterVapourPressure) {
+  Edit("InletPressEdit").Text = "0";
+  Edit("OutletPressEdit").Text = "-5";
+  Page().RefreshButtonClick(None());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CalderInputs, MinimumAndMaximumFlowsAreKeptAroundTheNormalFlow) {
+  Radio("MMNRB").Check();
+  Edit("MinFlowEdit").Text = "12";
+  Edit("MaxFlowedit").Text = "8";
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Edit("MinFlowEdit").Text, "10.00");
+  EXPECT_EQ(Edit("MaxFlowedit").Text, "10.00");
+  EXPECT_TRUE(Edit("MinFlowEdit").Visible);
+  EXPECT_FALSE(Session().Printvar.NormFlowOnly);
+
+  Edit("MinFlowEdit").Text = "5";
+  Edit("MaxFlowedit").Text = "15";
+  Page().RefreshButtonClick(None());
+  // Cv scales with flow: 5, 10, 15 gpm at 20 psi.
+  EXPECT_EQ(Cell(1), "Norm: 2.24     (Min: 1.12)     (Max: 3.35)");
+  EXPECT_NE(Cell(16).find(" Min: "), std::string::npos);
+  EXPECT_NE(Cell(16).find(" Max: "), std::string::npos);
+  EXPECT_NEAR(Session().RampResults[0].Cv, 15 / std::sqrt(20.0), 1e-9);
+  EXPECT_NEAR(Session().RampResults[1].Cv, 5 / std::sqrt(20.0), 1e-9);
+}
+
+TEST_F(CalderInputs, AnEntryThatIsNotANumberStopsTheRunAndKeepsTheResults) {
+  const std::string before = Cell(1);
+  Edit("InletPressEdit").Text = "12a";
+  try {
+    Enter();
+    FAIL() << "no conversion error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "'12a' is not a valid floating point value");
+  }
+  EXPECT_EQ(Cell(1), before);
+}
+
+TEST_F(CalderInputs, KeysThatAreNotPartOfANumberAreRemoved) {
+  struct KeyCase {
+    const char* text;
+    int key;
+    const char* after;
+  };
+  const KeyCase cases[] = {{"12a", 65, "12"},  {"125", 53, "125"}, {"12-", 189, "12"}, {"12-", 109, "12-"},
+                           {"1.", 190, "1."},  {"1.", 110, "1."},  {"12", 8, "1"},     {"", 65, ""},
+                           {"7", 9, "7"},      {"12,", 188, "12"}};
+  for (const auto& c : cases) {
+    Edit("InletPressEdit").Text = c.text;
+    Page().InletPressEditAsyncKeyDown(Key(c.key));
+    EXPECT_EQ(Edit("InletPressEdit").Text, c.after) << c.text << " key " << c.key;
+  }
+  EXPECT_THROW(Page().InletPressEditAsyncKeyDown({{"Which", "x"}}), std::invalid_argument);
+}
+
+TEST_F(CalderInputs, EnterInControlSizingAsksForRefreshExceptInTheFlEntry) {
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  Messages();
+  const double cvBefore = Calc().CalculatedCv();
+  Edit("Flowedit").Text = "20";
+  Page().FloweditAsyncKeyDown(Key(13));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Click refresh to update"});
+  EXPECT_EQ(Calc().CalculatedCv(), cvBefore);
+  Page().FLeditAsyncKeyDown(Key(13));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_NEAR(Calc().CalculatedCv(), 20 / std::sqrt(20.0), 1e-9);
+}
+
+TEST_F(CalderInputs, TheGageAbsoluteMenuEntryFlipsTheRadiosAndItsCaption) {
+  auto& entry = C<ui::TMenuItem>("AbsolutePressureEntry1");
+  EXPECT_EQ(entry.Caption, "Switch to Abs P entry");
+  Page().AbsolutePressureEntry1Click(None());
+  EXPECT_TRUE(Radio("AbsP").Checked);
+  EXPECT_FALSE(Radio("GageP").Checked);
+  EXPECT_EQ(entry.Caption, "Switch to Gage P entry");
+  EXPECT_FALSE(Session().GageP);
+  EXPECT_EQ(Edit("InletPressEdit").Text, "100");  // typed pressures are not converted
+  Page().AbsolutePressureEntry1Click(None());
+  EXPECT_TRUE(Radio("GageP").Checked);
+  EXPECT_EQ(entry.Caption, "Switch to Abs P entry");
+}
+
+}  // namespace
+}  // namespace kesu
+
+namespace kesu {
+namespace {
+
+using test::CalderFixture;
+
+class CalderFluids : public CalderFixture {
+ protected:
+  void ClickState(const char* radio) {
+    Radio(radio).Check();
+    if (std::string(radio) == "LiquidRB") Page().LiquidRBClick(None());
+    if (std::string(radio) == "GasRB") Page().GasRBClick(None());
+    if (std::string(radio) == "SteamRB") Page().SteamRBClick(None());
+  }
+};
+
+TEST_F(CalderFluids, SwitchingStatesChangesListsUnitsAndPropertyRows) {
+  ClickState("GasRB");
+  EXPECT_EQ(Combo("MaterialCombo").Items.size(), 33u);
+  EXPECT_EQ(Combo("MaterialCombo").Text(), "Air @ Ambient Temp (40 - 100 deg F)");
+  EXPECT_EQ(Combo("FlowUnitCombo").Items.size(), 24u);
+  EXPECT_EQ(Combo("FlowUnitCombo").Text(), "Std cubic feet per hr");
+  EXPECT_EQ(Calc().Fluid(), 2);
+  EXPECT_EQ(Cell(9, 0), "Specific heat ratio: ");
+  EXPECT_EQ(Cell(9), "1.4");
+  EXPECT_EQ(Cell(10), "1");
+  EXPECT_EQ(Cell(14, 0), "Calculated Xt:");
+  EXPECT_EQ(Cell(14), "0.15");
+
+  ClickState("SteamRB");
+  EXPECT_EQ(Combo("MaterialCombo").Items, std::vector<std::string>{"Steam"});
+  EXPECT_EQ(Combo("FlowUnitCombo").Text(), "Pounds per Hour");
+  EXPECT_EQ(Calc().Fluid(), 3);
+  for (std::size_t row = 9; row <= 12; ++row) EXPECT_FALSE(RowShown(row)) << row;
+  EXPECT_EQ(Radio("AmbientRadio").Caption, "Saturated Steam");
+  EXPECT_EQ(Radio("NonAmbientRadio").Caption, "Superheated Steam");
+
+  ClickState("LiquidRB");
+  for (std::size_t row = 9; row <= 12; ++row) EXPECT_TRUE(RowShown(row)) << row;
+  EXPECT_EQ(Combo("MaterialCombo").Items.size(), 37u);
+  EXPECT_EQ(Combo("FlowUnitCombo").Items.size(), 9u);
+  EXPECT_EQ(Radio("AmbientRadio").Caption, "Ambient Listed");
+  EXPECT_EQ(Cell(9, 0), "Vapor pressure: ");
+}
+
+TEST_F(CalderFluids, SteamInKilogramsPerHour) {
+  ClickState("SteamRB");
+  Choose("FlowUnitCombo", "Kilograms per Hour");
+  Page().FlowUnitComboChange(None());
+  EXPECT_EQ(Calc().FMF(), 2.204622128382255);
+  EXPECT_EQ(Session().FlowShortLabel, "kg/hr");
+}
+
+TEST_F(CalderFluids, NormalGasUnitsUseAirAtZeroDegrees) {
+  ClickState("GasRB");
+  Choose("FlowUnitCombo", "Normal cubic meters per hr");
+  Page().FlowUnitComboChange(None());
+  EXPECT_EQ(Combo("MaterialCombo").Text(), "Air @ Normal Temp (0 deg C)");
+  EXPECT_EQ(Calc().InTemp(), 0);
+  EXPECT_EQ(Calc().FMF(), 35.3);
+}
+
+TEST_F(CalderFluids, ActualGasUnitsCorrectToStandardAtTheInletPressure) {
+  ClickState("GasRB");
+  Choose("FlowUnitCombo", "Actual cubic feet per hr");
+  Page().FlowUnitComboChange(None());
+  EXPECT_NEAR(Calc().FMF(), 114.696 / 14.696, 1e-12);  // 100 psig
+  // The same absolute inlet pressure entered as absolute gives the same factor.
+  Radio("AbsP").Check();
+  Edit("InletPressEdit").Text = "114.696";
+  Page().AbsPClick(None());
+  EXPECT_NEAR(Calc().FMF(), 114.696 / 14.696, 1e-12);
+}
+
+TEST_F(CalderFluids, GasSonicFlowShowsThePanelAndCarriesTheLongText) {
+  ClickState("GasRB");
+  Edit("OutletPressEdit").Text = "10";
+  Enter();
+  EXPECT_TRUE(C<ui::TRegion>("NotificationRegion").Visible);
+  EXPECT_EQ(C<ui::TLabel>("SonicMessage").Caption.substr(0, 52), "The gas has reached maximum velocity through the sea");
+  EXPECT_EQ(Calc().FlowWarning(), C<ui::TLabel>("SonicMessage").Caption);
+  EXPECT_EQ(Cell(19, 0), "");
+  EXPECT_EQ(Cell(19), "");
+  EXPECT_TRUE(RowShown(15));  // Delta P Max shown while there is a warning
+}
+
+TEST_F(CalderFluids, SteamSonicFlowIsAWarningRow) {
+  ClickState("SteamRB");
+  Edit("OutletPressEdit").Text = "10";
+  Enter();
+  EXPECT_FALSE(C<ui::TRegion>("NotificationRegion").Visible);
+  EXPECT_EQ(Cell(19, 0), "Flow warning:");
+  EXPECT_EQ(Cell(19), "Sonic");
+}
+
+TEST_F(CalderFluids, LiquidFlashingAndCapacityWarnings) {
+  // Ammonia (Pv 129 psia) from 200 psig to 50 psig: choked, outlet below Pv.
+  Choose("MaterialCombo", "Ammonia");
+  Edit("InletPressEdit").Text = "200";
+  Edit("OutletPressEdit").Text = "50";
+  Enter();
+  EXPECT_EQ(Cell(19), "Flashing");
+  // Water through the 0.25 in. valve (Cv 8) at 100 gpm needs more than it has.
+  Choose("MaterialCombo", "Water");
+  Choose("SizeCombo", ".25 in  Full Port");
+  Page().SizeComboChange(None());
+  Edit("Flowedit").Text = "100";
+  Enter();
+  EXPECT_EQ(Cell(19), "Valve capacity exceeded");
+}
+
+TEST_F(CalderFluids, FlowModeComputesTheFlowOfTheListedCv) {
+  Radio("FlowRB").Check();
+  Page().FlowRBClick(None());
+  EXPECT_EQ(Edit("Flowedit").Text, "9600");
+  EXPECT_EQ(C<ui::TLabel>("Flowlabel").Caption, "Flow Coeff. (Cv)");
+  EXPECT_EQ(Cell(1, 0), "Calculated Flow: ");
+  // 9600 x sqrt(20) gpm, not choked (ΔPmax ≈ 28.6 psi).
+  EXPECT_NEAR(Calc().Flow(), 9600 * std::sqrt(20.0), 1e-6);
+  EXPECT_EQ(Cell(1), "42932.5 gpm");
+  EXPECT_TRUE(C<ui::TButton>("ChartButton").Visible);
+  EXPECT_FALSE(Radio("MMNRB").Visible);
+}
+
+class SpecifiedFlow : public CalderFixture {
+ protected:
+  // Searches the outlet pressure at which the 0.25 in. valve (Cv 8) passes
+  // 20 gpm from an inlet of `inlet` in the unit `unit`.
+  void Search(const char* unit, const std::string& inlet) {
+    Choose("PressUnitCombo", unit);
+    Choose("SizeCombo", ".25 in  Full Port");
+    Page().SizeComboChange(None());
+    Edit("InletPressEdit").Text = inlet;
+    Edit("MinFlowEdit").Text = "20";
+    Radio("SpecflowRB").Visible = true;
+    Radio("SpecflowRB").Check();
+    Page().SpecflowRBClick(None());
+  }
+};
+
+TEST_F(SpecifiedFlow, FindsTheOutletPressureForTheTargetFlowInPsi) {
+  Search("psi", "100");
+  EXPECT_EQ(C<ui::TLabel>("MinFlowLabel").Caption, "Target Flow");
+  EXPECT_EQ(Session().TargetITcount, 0);  // reset after its own run
+  // Flow = 8 sqrt(ΔP): 20 gpm needs ΔP = 6.25 psi.
+  const double psiEntry = std::stod(Edit("OutletPressEdit").Text);
+  EXPECT_NEAR(psiEntry, 93.75, 0.01);
+  EXPECT_NEAR(Calc().Flow(), 20, 0.01);
+
+  // A changed target searches again on the next Enter.
+  Edit("MinFlowEdit").Text = "16";
+  Page().MinFlowEditAsyncChange(None());
+  Page().MinFlowEditAsyncKeyDown(Key(13));
+  EXPECT_NEAR(std::stod(Edit("OutletPressEdit").Text), 96, 0.01);  // ΔP = (16 / 8)² = 4
+  EXPECT_EQ(Session().TargetITcount, 101);
+}
+
+TEST_F(SpecifiedFlow, FindsTheSamePressureInBar) {
+  Search("bar", "6.896551724137931");  // 100 psi in bar
+  const double barEntry = std::stod(Edit("OutletPressEdit").Text);
+  EXPECT_NEAR(barEntry, 93.75 / 14.5, 0.01);
+}
+
+TEST_F(CalderInputs, SchedulesFollowThePipeSizesAndMissingOnesMakeVelocitiesUnavailable) {
+  C<ui::TCheckBox>("LinkDiamsCheck").Checked = false;
+  Edit("UpDiamEdit").Text = "2";
+  Edit("DownDiamEdit").Text = "3";
+  Page().LinkDiamsCheckClick(None());
+  EXPECT_EQ(Combo("PipeSchedCombo").Items,
+            (std::vector<std::string>{"Sched 40", "Sched 80", "Sched 160", "Sanitary tubing", "XS", "XXS"}));
+  EXPECT_FALSE(Session().SchedUnavailable);
+  // 10 gpm in 2 in. schedule 40: 10 / 0.0233 x 8.0208542 / 3600.
+  EXPECT_NEAR(Session().V1Norm, 10 / 0.0233 * 8.0208542 / 3600, 1e-9);
+  EXPECT_EQ(Cell(16), "1.0 ft/sec.    (0.3 m/sec.)");
+
+  Edit("UpDiamEdit").Text = "0.375";
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Combo("PipeSchedCombo").Items, std::vector<std::string>{"No available schedules"});
+  EXPECT_EQ(Cell(16), "Unavailable");
+  EXPECT_EQ(Cell(17), "Unavailable");
+  EXPECT_TRUE(Session().SchedUnavailable);
+}
+
+TEST_F(CalderInputs, ControlSizingListsRoundPortSizesAndTheSmallerSizesTrims) {
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  EXPECT_EQ(Combo("SizeCombo").Items.size(), 13u);
+  EXPECT_TRUE(C<ui::TButton>("CharseateditBtn").Visible);
+  EXPECT_FALSE(Radio("SpecflowRB").Visible);
+  Choose("SizeCombo", "8.00");
+  Page().SizeComboChange(None());
+  EXPECT_TRUE(C<ui::TListBox>("StdportListbox").Visible);
+  EXPECT_EQ(C<ui::TListBox>("StdportListbox").Items.front(), "31/32\" SLOT");  // the 6 in. trims
+  Choose("SizeCombo", ".25");
+  Page().SizeComboChange(None());
+  EXPECT_FALSE(C<ui::TListBox>("StdportListbox").Visible);
+  EXPECT_FALSE(C<ui::TLabel>("Redportlabel").Visible);
+}
+
+TEST_F(CalderInputs, OnOffAfterControlKeepsTheTwoSmallestSizes) {
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  Combo("SizeCombo").ItemIndex = 11;  // .38
+  Radio("OnOffRb").Check();
+  Page().OnOffRbClick(None());
+  EXPECT_EQ(Combo("SizeCombo").Text(), ".38 in  Full Port");
+  EXPECT_EQ(Combo("CvCombo").Text(), "8");
+
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  Combo("SizeCombo").ItemIndex = 3;  // 3.00
+  Radio("OnOffRb").Check();
+  Page().OnOffRbClick(None());
+  EXPECT_EQ(Combo("SizeCombo").Text(), "6.00 in  Red. Port");
+}
+
+TEST_F(CalderInputs, OnOffSizingAlwaysUsesFlHalfAndXtPointFifteen) {
+  Edit("FLedit").Text = "0.9";
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Edit("FLedit").Text, "0.5");
+  EXPECT_EQ(Calc().TabFe(), 0.5);
+  EXPECT_EQ(Calc().Prf(), 0.5);
+}
+
+}  // namespace
+}  // namespace kesu
