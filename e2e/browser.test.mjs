@@ -16,27 +16,41 @@ assert.ok(serverBinary && installedFiles, 'KESU_SERVER and KESU_FILES must be se
 let server;
 let browser;
 let base;
-let filesCopy;
 
-function startServer() {
-  filesCopy = mkdtempSync(join(tmpdir(), 'kesu-e2e-'));
-  cpSync(installedFiles, filesCopy, { recursive: true });
-  server = spawn(serverBinary, ['--port', '0', '--bind', '127.0.0.1', '--files', filesCopy],
+// Starts kesu-server on a free port over a copy of the installed files.
+function startServer(extraArgs = []) {
+  const files = mkdtempSync(join(tmpdir(), 'kesu-e2e-'));
+  cpSync(installedFiles, files, { recursive: true });
+  const child = spawn(serverBinary,
+    ['--port', '0', '--bind', '127.0.0.1', '--files', files, ...extraArgs],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('server did not start')), 20000);
     let out = '';
-    server.stdout.on('data', (chunk) => {
+    child.stdout.on('data', (chunk) => {
       out += chunk;
       const m = out.match(/listening on (http:\/\/[\d.]+:\d+)\//);
-      if (m) { clearTimeout(timer); resolve(m[1]); }
+      if (m) { clearTimeout(timer); resolve({ child, files, base: m[1] }); }
     });
-    server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
+    child.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
   });
 }
 
+// Stops a server; a clean stop ends every session, a sanitizer report would
+// end the process otherwise.
+async function stopServer(s) {
+  if (!s) return;
+  if (s.child.exitCode === null) {
+    const stopped = new Promise((resolve) => s.child.on('exit', (code, signal) => resolve({ code, signal })));
+    s.child.kill('SIGTERM');
+    assert.deepEqual(await stopped, { code: 0, signal: null });
+  }
+  rmSync(s.files, { recursive: true, force: true });
+}
+
 before(async () => {
-  base = await startServer();
+  server = await startServer();
+  base = server.base;
   browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -46,13 +60,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (filesCopy) rmSync(filesCopy, { recursive: true, force: true });
-  if (server && server.exitCode === null) {
-    const stopped = new Promise((resolve) => server.on('exit', (code, signal) => resolve({ code, signal })));
-    server.kill('SIGTERM');
-    // A clean stop ends every session; a sanitizer report would end it otherwise.
-    assert.deepEqual(await stopped, { code: 0, signal: null });
-  }
+  await stopServer(server);
 });
 
 // A fresh browser context (its own cookies, its own session) whose brand
@@ -71,9 +79,9 @@ async function newContext() {
   return context;
 }
 
-async function openEntryPage(context) {
+async function openEntryPage(context, at = base) {
   const page = await context.newPage();
-  await page.goto(base + '/');
+  await page.goto(at + '/');
   assert.match(page.url(), /\/s\/[A-Za-z0-9_-]{22}\/$/);
   await page.locator('#ProductPicture').waitFor();
   return page;
@@ -204,4 +212,18 @@ test('an ended session shows the timeout page', async () => {
   assert.equal(response.status(), 404);
   assert.match(await page.locator('h1').textContent(), /session has ended/);
   await context.close();
+});
+
+test('a click after the session has timed out shows the timeout page', async () => {
+  const shortLived = await startServer(['--session-timeout', '1']);
+  try {
+    const context = await newContext();
+    const page = await openEntryPage(context, shortLived.base);
+    await page.waitForTimeout(2500);
+    await page.click('#ProductPicture');
+    await page.locator('h1', { hasText: 'Your session has ended' }).waitFor();
+    await context.close();
+  } finally {
+    await stopServer(shortLived);
+  }
 });

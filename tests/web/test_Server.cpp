@@ -164,8 +164,22 @@ TEST_F(ServerTest, RefusesRequestsBeyondTheLimitsAndKeepsServing) {
   EXPECT_EQ(Post(port_, session + "event", big).Status, 413);
   const std::string cookie(limits::kMaxHeaderBytes + 1, 'c');
   EXPECT_EQ(Get(port_, session, testing::kChromeAgent, "Cookie: a=" + cookie + "\r\n").Status, 431);
-  EXPECT_EQ(SendRaw(port_, "\x16\x03\x01 not http at all\r\n\r\n").Status, 400);
-  EXPECT_EQ(SendRaw(port_, "GET /s/x/ HTTP/1.1\r\nContent-Length: nope\r\n\r\n").Status, 400);
+  // Requests that are not HTTP, or broken HTTP: refused, never a crash.
+  struct Raw {
+    std::string bytes;
+    int status;
+  };
+  const Raw raws[] = {
+      {"\x16\x03\x01 not http at all\r\n\r\n", 400},
+      {"GET /s/x/ HTTP/1.1\r\nContent-Length: nope\r\n\r\n", 400},
+      {"POST " + session + "event HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+      {std::string("GET /files/a") + '\0' + "b HTTP/1.1\r\n\r\n", 400},
+      {"GET /" + std::string(limits::kMaxHeaderBytes, 'a') + " HTTP/1.1\r\n\r\n", 431},
+      {"BREW " + session + " HTTP/1.1\r\nConnection: close\r\n\r\n", 405},
+  };
+  for (const auto& raw : raws) {
+    EXPECT_EQ(SendRaw(port_, raw.bytes).Status, raw.status) << raw.bytes.substr(0, 60);
+  }
   EXPECT_EQ(Get(port_, session).Status, 200);
 }
 
