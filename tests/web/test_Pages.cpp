@@ -136,8 +136,8 @@ TEST_F(PagesTest, SizingPageHasTheWholeMenuTreeWithHiddenItemsPresent) {
   // The top level in order: four menus, ten spacers, Multi-Case, About, four spacers.
   std::string order;
   for (const ui::TControl* top : Control<ui::TMenuBar>("MainMenu").Children()) {
-    const auto* m = dynamic_cast<const ui::TMenuItem*>(top);
-    order += m->Caption.empty() ? std::string("_") : m->Caption + "|";
+    const auto& m = dynamic_cast<const ui::TMenuItem&>(*top);
+    order += m.Caption.empty() ? std::string("_") : m.Caption + "|";
   }
   EXPECT_EQ(order, "File|Report|Tools|Options|__________Multi-Case|About|____");
 }
