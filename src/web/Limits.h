@@ -26,6 +26,10 @@ inline constexpr std::chrono::seconds kWriteTimeout{30};
 // of the process far below the machine's while exceeding any real use.
 inline constexpr std::size_t kMaxSessions = 2000;
 
+// After a failed accept (typically no file descriptor left), wait this long
+// before accepting again rather than retrying in a busy loop.
+inline constexpr std::chrono::milliseconds kAcceptRetryPause{100};
+
 // Sessions end after this long without a request.
 inline constexpr std::chrono::seconds kSessionTimeout{20 * 60};
 

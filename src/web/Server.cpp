@@ -103,6 +103,7 @@ class TServer::Impl {
       beast::error_code ignored;  // closing a listener that may be closed already
       acceptor_.close(ignored);
       reaper_.cancel();
+      acceptPause_.cancel();
     });
     ioc_.stop();
     for (auto& t : threads_) t.join();
@@ -204,6 +205,7 @@ class TServer::Impl {
   asio::io_context ioc_;
   tcp::acceptor acceptor_;
   asio::steady_timer reaper_;
+  asio::steady_timer acceptPause_{ioc_};
   TSessionRegistry registry_;
   TServerContext context_;
   std::vector<std::thread> threads_;
@@ -289,8 +291,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
 void TServer::Impl::Accept() {
   acceptor_.async_accept(asio::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;  // the listener was closed
-    if (!ec) std::make_shared<Connection>(std::move(socket), *this)->Run();
-    Accept();
+    if (!ec) {
+      std::make_shared<Connection>(std::move(socket), *this)->Run();
+      return Accept();
+    }
+    // Out of file descriptors or a similar failure: pause instead of
+    // spinning, and let the read timeouts free connections meanwhile.
+    std::cerr << "kesu-server: accept failed: " << ec.message() << '\n';
+    acceptPause_.expires_after(limits::kAcceptRetryPause);
+    acceptPause_.async_wait([this](beast::error_code waitEc) {
+      if (!waitEc) Accept();
+    });
   });
 }
 
