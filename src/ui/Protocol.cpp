@@ -117,6 +117,10 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   return reply;
 }
 
+std::string ToBrowserJson(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 TPageRender RenderActivePage(TWebApplication& app) {
   TPage* page = app.ActivePage();
   if (page == nullptr) throw std::logic_error("session without a page");
@@ -156,7 +160,7 @@ TPageRender RenderActivePage(TWebApplication& app) {
   actions.Download.reset();  // a download belongs to an event, never to a page view
   AddActions(std::move(actions), pending, nullptr);
   out += "<script type=\"application/json\" id=\"k-pending\">";
-  out += JsonForScriptElement(pending.dump());
+  out += JsonForScriptElement(ToBrowserJson(pending));
   out += "</script>\n</body></html>\n";
   app.ReleaseHiddenPages();
   return render;

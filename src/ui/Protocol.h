@@ -31,6 +31,11 @@ struct TEventReply {
 // becomes a message and the page stays as the handler left it.
 TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody);
 
+// JSON text for the browser. A text that is not valid UTF-8 (a byte taken
+// from a Latin-1 cookie value, say) is sent with U+FFFD in place of the bad
+// bytes instead of failing the whole answer.
+std::string ToBrowserJson(const nlohmann::json& value);
+
 // The active page as a whole HTML document, after running its render hook.
 // Actions still pending (messages, calls) travel with the page.
 struct TPageRender {

@@ -77,7 +77,7 @@ THttpResponse EventResponse(TSession& session, const THttpRequest& request) {
   THttpResponse r;
   r.Status = reply.Status;
   r.ContentType = "application/json";
-  r.Body = reply.Body.dump();
+  r.Body = ui::ToBrowserJson(reply.Body);
   AddCookies(r, reply.Cookies);
   if (reply.Download) session.PendingDownload = std::move(reply.Download);
   return r;

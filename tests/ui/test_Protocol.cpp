@@ -137,6 +137,24 @@ TEST_F(ProtocolTest, LeavingThePageOrAStalePageAsksForAReload) {
   EXPECT_EQ(app_.ActivePage(), nullptr);
 }
 
+TEST_F(ProtocolTest, TextsThatAreNotUtf8StillReachTheBrowser) {
+  page_->Bind("ActButton", "click", [this](const TEventParams&) {
+    page_->Get<TLabel>("PressLabel").Caption =
+        "60\xB0"
+        "F";  // a Latin-1 degree sign
+    app_.ShowMessage("bad \xFF byte");
+  });
+  const TEventReply reply = Send({{"control", "ActButton"}, {"event", "click"}});
+  const std::string text = ToBrowserJson(reply.Body);
+  EXPECT_NE(text.find("60\xEF\xBF\xBD"
+                      "F"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("bad \xEF\xBF\xBD byte"), std::string::npos) << text;
+  app_.ShowMessage("pending \xFF");  // travels inside the page
+  EXPECT_NO_THROW(RenderActivePage(app_));
+}
+
 TEST(ParseClientScript, AcceptsOnlyCallsOfLibraryFunctionsWithLiterals) {
   const auto calls =
       ParseClientScript(R"( NewWindow('a\'b', "c", 'x=1,y=2'); NewWindow('d', '', '') )");
