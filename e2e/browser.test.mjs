@@ -1,61 +1,20 @@
-// Browser tests: the pages in Chromium, driven by playwright-core against a
-// kesu-server started on a free port. Run by CTest; needs KESU_SERVER (the
-// server binary) and KESU_FILES (the installed files folder).
+// Browser tests of the entry page and the sizing page frame, in Chromium
+// against a kesu-server started on a free port. Run by CTest.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-
-const serverBinary = process.env.KESU_SERVER;
-const installedFiles = process.env.KESU_FILES;
-assert.ok(serverBinary && installedFiles, 'KESU_SERVER and KESU_FILES must be set');
+import {
+  startServer, stopServer, launchBrowser, newContext as newContextOf, openEntryPage as openEntryPageAt,
+  enterSizingPage, menu, dismissMessage,
+} from './harness.mjs';
 
 let server;
 let browser;
 let base;
 
-// Starts kesu-server on a free port over a copy of the installed files.
-function startServer(extraArgs = []) {
-  const files = mkdtempSync(join(tmpdir(), 'kesu-e2e-'));
-  cpSync(installedFiles, files, { recursive: true });
-  const child = spawn(serverBinary,
-    ['--port', '0', '--bind', '127.0.0.1', '--files', files, ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('server did not start')), 20000);
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = out.match(/listening on (http:\/\/[\d.]+:\d+)\//);
-      if (m) { clearTimeout(timer); resolve({ child, files, base: m[1] }); }
-    });
-    child.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
-  });
-}
-
-// Stops a server; a clean stop ends every session, a sanitizer report would
-// end the process otherwise.
-async function stopServer(s) {
-  if (!s) return;
-  if (s.child.exitCode === null) {
-    const stopped = new Promise((resolve) => s.child.on('exit', (code, signal) => resolve({ code, signal })));
-    s.child.kill('SIGTERM');
-    assert.deepEqual(await stopped, { code: 0, signal: null });
-  }
-  rmSync(s.files, { recursive: true, force: true });
-}
-
 before(async () => {
   server = await startServer();
   base = server.base;
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -63,48 +22,8 @@ after(async () => {
   await stopServer(server);
 });
 
-// A fresh browser context (its own cookies, its own session) whose brand
-// sites answer locally, and which fails the test on any page error or
-// blocked resource.
-async function newContext() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.route(/^https:\/\/[a-z]+\.example\.com\//, (route) =>
-    route.fulfill({ contentType: 'text/html', body: '<title>brand site</title>' }));
-  const problems = [];
-  context.on('page', (page) => {
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  });
-  context.problems = problems;
-  return context;
-}
-
-async function openEntryPage(context, at = base) {
-  const page = await context.newPage();
-  await page.goto(at + '/');
-  assert.match(page.url(), /\/s\/[A-Za-z0-9_-]{22}\/$/);
-  await page.locator('#ProductPicture').waitFor();
-  return page;
-}
-
-async function enterSizingPage(page) {
-  await Promise.all([page.waitForEvent('load'), page.click('#ProductPicture')]);
-  await page.locator('#MainMenu').waitFor();
-}
-
-async function menu(page, top, item) {
-  await page.click('#' + top);
-  await page.click('#' + item);
-}
-
-async function dismissMessage(page, expected) {
-  const dialog = page.locator('#k-dialog');
-  await dialog.waitFor({ state: 'visible' });
-  assert.equal(await page.locator('#k-dialog-text').textContent(), expected);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'k-dialog-ok');
-  await page.keyboard.press('Enter');
-  await dialog.waitFor({ state: 'hidden' });
-}
+const newContext = () => newContextOf(browser);
+const openEntryPage = (context, at = base) => openEntryPageAt(context, at);
 
 test('entry page leads to the sizing page with its menu bar', async () => {
   const context = await newContext();
