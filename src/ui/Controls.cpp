@@ -58,8 +58,100 @@ bool TControl::ShownInBrowser() const {
   return true;
 }
 
+namespace {
+
+class JsonWriter final : public TStateWriter {
+ public:
+  json state = json::object();
+  void AddBool(std::string_view name, bool value) override { state[std::string(name)] = value; }
+  void AddInt(std::string_view name, int value) override { state[std::string(name)] = value; }
+  void AddText(std::string_view name, std::string_view value) override {
+    state[std::string(name)] = std::string(value);
+  }
+  void AddTexts(std::string_view name, const std::vector<std::string>& value) override {
+    state[std::string(name)] = value;
+  }
+  void AddBools(std::string_view name, const std::vector<bool>& value) override {
+    state[std::string(name)] = value;
+  }
+  void AddCells(std::string_view name, const TGrid& grid) override {
+    json rows = json::array();
+    for (std::size_t r = 0; r < grid.RowCount(); ++r) {
+      json row = json::array();
+      for (std::size_t c = 0; c < grid.ColCount(); ++c) {
+        const TGridCell& cell = grid.Cell(r, c);
+        row.push_back(
+            json::array({cell.Text, cell.Color, cell.FontColor, AlignName(cell.Align), cell.Bold}));
+      }
+      rows.push_back(std::move(row));
+    }
+    state[std::string(name)] = std::move(rows);
+  }
+};
+
+// Texts are length-prefixed, so no two different states share a fingerprint.
+class FingerprintWriter final : public TStateWriter {
+ public:
+  explicit FingerprintWriter(std::string& out) : out_(out) {}
+  void AddBool(std::string_view, bool value) override { out_ += value ? '1' : '0'; }
+  void AddInt(std::string_view, int value) override {
+    out_ += std::to_string(value);
+    out_ += ';';
+  }
+  void AddText(std::string_view, std::string_view value) override { Text(value); }
+  void AddTexts(std::string_view, const std::vector<std::string>& value) override {
+    out_ += std::to_string(value.size());
+    out_ += '[';
+    for (const auto& v : value) Text(v);
+  }
+  void AddBools(std::string_view, const std::vector<bool>& value) override {
+    out_ += std::to_string(value.size());
+    out_ += '[';
+    for (const bool v : value) out_ += v ? '1' : '0';
+  }
+  void AddCells(std::string_view, const TGrid& grid) override {
+    out_ += std::to_string(grid.RowCount());
+    out_ += 'x';
+    out_ += std::to_string(grid.ColCount());
+    out_ += '[';
+    for (std::size_t r = 0; r < grid.RowCount(); ++r) {
+      for (std::size_t c = 0; c < grid.ColCount(); ++c) {
+        const TGridCell& cell = grid.Cell(r, c);
+        Text(cell.Text);
+        Text(cell.Color);
+        Text(cell.FontColor);
+        out_ += AlignName(cell.Align);
+        out_ += cell.Bold ? '1' : '0';
+      }
+    }
+  }
+
+ private:
+  void Text(std::string_view value) {
+    out_ += std::to_string(value.size());
+    out_ += ':';
+    out_ += value;
+  }
+  std::string& out_;
+};
+
+}  // namespace
+
 json TControl::State() const {
-  return json{{"visible", Visible}, {"enabled", Enabled}, {"hint", Hint}};
+  JsonWriter w;
+  Describe(w);
+  return std::move(w.state);
+}
+
+void TControl::AppendFingerprint(std::string& out) const {
+  FingerprintWriter w(out);
+  Describe(w);
+}
+
+void TControl::Describe(TStateWriter& w) const {
+  w.AddBool("visible", Visible);
+  w.AddBool("enabled", Enabled);
+  w.AddText("hint", Hint);
 }
 
 std::string TControl::CheckValue(const json&) const {
@@ -87,10 +179,9 @@ void TControl::RenderChildren(std::string& out) const {
 
 // ---- TLabel ----------------------------------------------------------------
 
-json TLabel::State() const {
-  json s = TControl::State();
-  s["caption"] = Caption;
-  return s;
+void TLabel::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("caption", Caption);
 }
 
 void TLabel::Render(std::string& out) const {
@@ -119,10 +210,9 @@ void TLabel::Render(std::string& out) const {
 
 // ---- TPicture --------------------------------------------------------------
 
-json TPicture::State() const {
-  json s = TControl::State();
-  s["src"] = Src;
-  return s;
+void TPicture::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("src", Src);
 }
 
 void TPicture::Render(std::string& out) const {
@@ -137,10 +227,9 @@ void TPicture::Render(std::string& out) const {
 
 // ---- TButton ---------------------------------------------------------------
 
-json TButton::State() const {
-  json s = TControl::State();
-  s["caption"] = Caption;
-  return s;
+void TButton::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("caption", Caption);
 }
 
 void TButton::Render(std::string& out) const {
@@ -154,11 +243,10 @@ void TButton::Render(std::string& out) const {
 
 // ---- TEdit -----------------------------------------------------------------
 
-json TEdit::State() const {
-  json s = TControl::State();
-  s["text"] = Text;
-  s["password"] = Password;
-  return s;
+void TEdit::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("text", Text);
+  w.AddBool("password", Password);
 }
 
 void TEdit::Render(std::string& out) const {
@@ -186,11 +274,10 @@ std::string TItemsControl::Text() const {
   return Items[static_cast<std::size_t>(ItemIndex)];
 }
 
-json TItemsControl::State() const {
-  json s = TControl::State();
-  s["items"] = Items;
-  s["itemIndex"] = ItemIndex;
-  return s;
+void TItemsControl::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddTexts("items", Items);
+  w.AddInt("itemIndex", ItemIndex);
 }
 
 std::string TItemsControl::CheckValue(const json& value) const {
@@ -233,11 +320,10 @@ void TListBox::Render(std::string& out) const {
 
 // ---- TCheckControl ---------------------------------------------------------
 
-json TCheckControl::State() const {
-  json s = TControl::State();
-  s["caption"] = Caption;
-  s["checked"] = Checked;
-  return s;
+void TCheckControl::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("caption", Caption);
+  w.AddBool("checked", Checked);
 }
 
 std::string TCheckControl::CheckValue(const json& value) const {
@@ -318,21 +404,10 @@ bool TGrid::RowVisible(std::size_t row) const {
   return rowVisible_[row];
 }
 
-json TGrid::State() const {
-  json s = TControl::State();
-  json rows = json::array();
-  for (std::size_t r = 0; r < RowCount(); ++r) {
-    json row = json::array();
-    for (std::size_t c = 0; c < cols_; ++c) {
-      const TGridCell& cell = Cell(r, c);
-      row.push_back(
-          json::array({cell.Text, cell.Color, cell.FontColor, AlignName(cell.Align), cell.Bold}));
-    }
-    rows.push_back(std::move(row));
-  }
-  s["cells"] = std::move(rows);
-  s["rowVisible"] = rowVisible_;
-  return s;
+void TGrid::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddCells("cells", *this);
+  w.AddBools("rowVisible", rowVisible_);
 }
 
 void TGrid::Render(std::string& out) const {
@@ -364,10 +439,9 @@ void TGrid::Render(std::string& out) const {
 
 // ---- TRegion ---------------------------------------------------------------
 
-json TRegion::State() const {
-  json s = TControl::State();
-  s["caption"] = Caption;
-  return s;
+void TRegion::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("caption", Caption);
 }
 
 void TRegion::Render(std::string& out) const {
@@ -392,10 +466,9 @@ void TRegion::Render(std::string& out) const {
 
 // ---- TTabControl -----------------------------------------------------------
 
-json TTabControl::State() const {
-  json s = TControl::State();
-  s["tabIndex"] = TabIndex;
-  return s;
+void TTabControl::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddInt("tabIndex", TabIndex);
 }
 
 void TTabControl::Render(std::string& out) const {
@@ -416,7 +489,9 @@ void TTabControl::Render(std::string& out) const {
   out += "</div>";
   for (std::size_t i = 0; i < pages.size(); ++i) {
     out += "<div role=\"tabpanel\"";
+    Attr(out, "id", pages[i]->Name());
     Attr(out, "class", static_cast<int>(i) == TabIndex ? "k-tabpage" : "k-tabpage k-inactive");
+    if (!pages[i]->Visible) out += " hidden";
     out += '>';
     // The page's caption is the tab title, so its children are rendered bare.
     for (const TControl* child : pages[i]->Children()) child->Render(out);
@@ -440,12 +515,11 @@ void TTabControl::ApplyValue(const json& value) {
 
 // ---- TProgressBar ----------------------------------------------------------
 
-json TProgressBar::State() const {
-  json s = TControl::State();
-  s["min"] = Min;
-  s["max"] = Max;
-  s["position"] = Position;
-  return s;
+void TProgressBar::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddInt("min", Min);
+  w.AddInt("max", Max);
+  w.AddInt("position", Position);
 }
 
 void TProgressBar::Render(std::string& out) const {
@@ -496,11 +570,10 @@ void TMenuBar::Render(std::string& out) const {
   out += "</ul></nav>";
 }
 
-json TMenuItem::State() const {
-  json s = TControl::State();
-  s["caption"] = Caption;
-  s["checked"] = Checked;
-  return s;
+void TMenuItem::Describe(TStateWriter& w) const {
+  TControl::Describe(w);
+  w.AddText("caption", Caption);
+  w.AddBool("checked", Checked);
 }
 
 void TMenuItem::Render(std::string& out) const {

@@ -10,6 +10,21 @@
 namespace kesu::ui {
 
 class TPage;
+class TGrid;
+
+// Receives the browser-visible properties of a control, in a fixed order.
+// One description feeds both the JSON state sent to the browser and the
+// cheap fingerprint that tells whether a control changed at all.
+class TStateWriter {
+ public:
+  virtual ~TStateWriter() = default;
+  virtual void AddBool(std::string_view name, bool value) = 0;
+  virtual void AddInt(std::string_view name, int value) = 0;
+  virtual void AddText(std::string_view name, std::string_view value) = 0;
+  virtual void AddTexts(std::string_view name, const std::vector<std::string>& value) = 0;
+  virtual void AddBools(std::string_view name, const std::vector<bool>& value) = 0;
+  virtual void AddCells(std::string_view name, const TGrid& grid) = 0;
+};
 
 // A named element of a page. The name is the element's id in the browser.
 // Properties are plain fields; the page finds out what a handler changed by
@@ -38,7 +53,11 @@ class TControl {
   std::string CssClass;
 
   // The properties the browser shows, by name.
-  virtual nlohmann::json State() const;
+  nlohmann::json State() const;
+  // Appends a compact text that changes whenever State() changes.
+  void AppendFingerprint(std::string& out) const;
+  // Describes every property of State(); overrides add theirs after the base's.
+  virtual void Describe(TStateWriter& w) const;
   // Writes the control (and its children) as HTML.
   virtual void Render(std::string& out) const = 0;
 
@@ -71,7 +90,7 @@ class TLabel final : public TControl {
   using TControl::TControl;
   std::string Caption;
   std::string For;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 
@@ -81,7 +100,7 @@ class TPicture final : public TControl {
   using TControl::TControl;
   std::string Src;      // URL of the picture
   std::string AltText;  // what the picture shows, for readers that cannot see it
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 
@@ -89,7 +108,7 @@ class TButton final : public TControl {
  public:
   using TControl::TControl;
   std::string Caption;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 
@@ -99,7 +118,7 @@ class TEdit final : public TControl {
   using TControl::TControl;
   std::string Text;
   bool Password = false;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
@@ -115,7 +134,7 @@ class TItemsControl : public TControl {
   int ItemIndex = -1;
   // The selected entry's text, empty when none is selected.
   std::string Text() const;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
   void ApplyValue(const nlohmann::json& value) override;
@@ -144,7 +163,7 @@ class TCheckControl : public TControl {
   using TControl::TControl;
   std::string Caption;
   bool Checked = false;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
   void ApplyValue(const nlohmann::json& value) override;
@@ -190,7 +209,7 @@ class TGrid final : public TControl {
   const TGridCell& Cell(std::size_t row, std::size_t col) const;
   void SetRowVisible(std::size_t row, bool visible);
   bool RowVisible(std::size_t row) const;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 
  private:
@@ -204,7 +223,7 @@ class TRegion final : public TControl {
  public:
   using TControl::TControl;
   std::string Caption;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 
@@ -214,7 +233,7 @@ class TTabControl final : public TControl {
  public:
   using TControl::TControl;
   int TabIndex = 0;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
@@ -227,7 +246,7 @@ class TProgressBar final : public TControl {
   int Min = 0;
   int Max = 100;
   int Position = 0;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 
@@ -258,7 +277,7 @@ class TMenuItem final : public TControl {
   using TControl::TControl;
   std::string Caption;
   bool Checked = false;
-  nlohmann::json State() const override;
+  void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
 };
 

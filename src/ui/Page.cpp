@@ -77,17 +77,38 @@ json TPage::Snapshot() const {
   return snapshot;
 }
 
-json SnapshotChanges(const json& before, const json& after) {
+void TPage::RememberBrowserState() {
+  remembered_.resize(controls_.size());
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    fingerprint_.clear();
+    controls_[i]->AppendFingerprint(fingerprint_);
+    RememberedState& r = remembered_[i];
+    if (r.Valid && r.Fingerprint == fingerprint_) continue;
+    r.Fingerprint = fingerprint_;
+    r.State = controls_[i]->State();
+    r.Valid = true;
+  }
+}
+
+json TPage::ChangesSinceRemembered() {
+  remembered_.resize(controls_.size());
   json changes = json::array();
-  for (const auto& [name, state] : after.items()) {
-    const auto old = before.find(name);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    fingerprint_.clear();
+    controls_[i]->AppendFingerprint(fingerprint_);
+    RememberedState& r = remembered_[i];
+    if (r.Valid && r.Fingerprint == fingerprint_) continue;
+    json state = controls_[i]->State();
     for (const auto& [property, value] : state.items()) {
-      if (old != before.end()) {
-        const auto oldValue = old->find(property);
-        if (oldValue != old->end() && *oldValue == value) continue;
+      if (r.Valid) {
+        const auto old = r.State.find(property);
+        if (old != r.State.end() && *old == value) continue;
       }
-      changes.push_back(json{{"id", name}, {"p", property}, {"v", value}});
+      changes.push_back(json{{"id", controls_[i]->Name()}, {"p", property}, {"v", value}});
     }
+    r.Fingerprint = fingerprint_;
+    r.State = std::move(state);
+    r.Valid = true;
   }
   return changes;
 }

@@ -69,6 +69,14 @@ class TPage {
   // The browser-visible state of every control, by name.
   nlohmann::json Snapshot() const;
 
+  // Records the controls' state as the browser shows it now.
+  void RememberBrowserState();
+  // What changed since the state was recorded, as
+  // [{"id": name, "p": property, "v": value}] in control order; the current
+  // state becomes the recorded one. Only controls whose fingerprint changed
+  // have their state built, so an event costs little on a large page.
+  nlohmann::json ChangesSinceRemembered();
+
   // The render hook: runs before every full render of the page.
   virtual void OnRender() {}
 
@@ -82,10 +90,14 @@ class TPage {
   std::map<std::string, TControl*, std::less<>> byName_;
   std::vector<TControl*> roots_;
   std::map<std::string, TEventHandler, std::less<>> handlers_;  // key: control + ' ' + event
-};
 
-// Changes between two snapshots as [{"id": name, "p": property, "v": value}]
-// (by control name, then property).
-nlohmann::json SnapshotChanges(const nlohmann::json& before, const nlohmann::json& after);
+  struct RememberedState {
+    bool Valid = false;
+    std::string Fingerprint;
+    nlohmann::json State;
+  };
+  std::vector<RememberedState> remembered_;  // by position in controls_
+  std::string fingerprint_;                  // scratch buffer
+};
 
 }  // namespace kesu::ui

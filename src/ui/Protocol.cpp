@@ -96,7 +96,7 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   // Everything is checked: from here on the request takes effect.
   for (const auto& [input, value] : values) input->ApplyValue(*value);
 
-  const json before = page->Snapshot();
+  page->RememberBrowserState();
   try {
     (*handler)(params);
   } catch (const std::exception& e) {
@@ -110,7 +110,7 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   if (app.ActivePage() != page) {
     reply.Body["reload"] = true;
   } else {
-    reply.Body["changes"] = SnapshotChanges(before, page->Snapshot());
+    reply.Body["changes"] = page->ChangesSinceRemembered();
   }
   AddActions(app.TakeActions(), reply.Body, &reply);
   app.ReleaseHiddenPages();

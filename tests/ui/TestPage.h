@@ -45,6 +45,11 @@ class TTestPage final : public TPage {
     auto& secret = Add<TButton>("SecretButton");
     secret.Caption = "Secret";
     secret.Visible = false;
+    Add<TProgressBar>("Progress");
+    Add<TPicture>("Logo").Src = "/files/Logo.svg";
+    auto& tabs = Add<TTabControl>("Tabs");
+    Add<TRegion>("FirstTab", &tabs).Caption = "First";
+    Add<TRegion>("SecondTab", &tabs).Caption = "Second";
     auto& menu = Add<TMenuBar>("Menu");
     auto& tools = Add<TMenuItem>("ToolsMenu", &menu);
     tools.Caption = "Tools";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestPage.h"
 #include "ui/Encoding.h"
 
@@ -59,6 +61,50 @@ TEST_F(ProtocolTest, AppliesBrowserValuesBeforeTheHandlerAndAnswersOnlyWhatTheHa
     } else {
       EXPECT_EQ(reply.Body["changes"], c.changes) << "typed " << c.typed;
     }
+  }
+}
+
+TEST_F(ProtocolTest, ReportsEachChangedPropertyOfEveryKindOfControl) {
+  struct Case {
+    const char* id;
+    const char* property;
+    std::function<void(TPage&)> change;
+  };
+  const Case cases[] = {
+      {"PressLabel", "caption", [](TPage& p) { p.Get<TLabel>("PressLabel").Caption = "P2"; }},
+      {"PressLabel", "visible", [](TPage& p) { p.Get<TLabel>("PressLabel").Visible = false; }},
+      {"PressLabel", "enabled", [](TPage& p) { p.Get<TLabel>("PressLabel").Enabled = false; }},
+      {"PressLabel", "hint", [](TPage& p) { p.Get<TLabel>("PressLabel").Hint = "psi"; }},
+      {"PressEdit", "text", [](TPage& p) { p.Get<TEdit>("PressEdit").Text = "1000"; }},
+      {"PressEdit", "password", [](TPage& p) { p.Get<TEdit>("PressEdit").Password = true; }},
+      {"UnitCombo", "items", [](TPage& p) { p.Get<TComboBox>("UnitCombo").Items[2] = "kPa "; }},
+      {"UnitCombo", "itemIndex", [](TPage& p) { p.Get<TComboBox>("UnitCombo").ItemIndex = 2; }},
+      {"GasRB", "checked", [](TPage& p) { p.Get<TRadioButton>("GasRB").Checked = true; }},
+      {"LinkCheck", "caption", [](TPage& p) { p.Get<TCheckBox>("LinkCheck").Caption = "Link"; }},
+      {"Grid", "cells", [](TPage& p) { p.Get<TGrid>("Grid").Cell(1, 1).Text = "9"; }},
+      {"Grid", "cells", [](TPage& p) { p.Get<TGrid>("Grid").Cell(1, 1).FontColor = "red"; }},
+      {"Grid", "cells", [](TPage& p) { p.Get<TGrid>("Grid").Cell(0, 1).Align = TAlign::Right; }},
+      {"Grid", "cells", [](TPage& p) { p.Get<TGrid>("Grid").Cell(0, 1).Bold = true; }},
+      {"Grid", "rowVisible", [](TPage& p) { p.Get<TGrid>("Grid").SetRowVisible(1, false); }},
+      {"Box", "caption", [](TPage& p) { p.Get<TRegion>("Box").Caption = "Pressures"; }},
+      {"Progress", "position", [](TPage& p) { p.Get<TProgressBar>("Progress").Position = 40; }},
+      {"Progress", "max", [](TPage& p) { p.Get<TProgressBar>("Progress").Max = 6; }},
+      {"Logo", "src", [](TPage& p) { p.Get<TPicture>("Logo").Src = "/files/Other.svg"; }},
+      {"Tabs", "tabIndex", [](TPage& p) { p.Get<TTabControl>("Tabs").TabIndex = 1; }},
+      {"HiddenToolItem", "checked",
+       [](TPage& p) { p.Get<TMenuItem>("HiddenToolItem").Checked = true; }},
+      {"ToolsMenu", "caption", [](TPage& p) { p.Get<TMenuItem>("ToolsMenu").Caption = "Extras"; }},
+  };
+  page_->RememberBrowserState();
+  EXPECT_EQ(page_->ChangesSinceRemembered(), json::array());
+  for (const auto& c : cases) {
+    page_->RememberBrowserState();
+    c.change(*page_);
+    const json changes = page_->ChangesSinceRemembered();
+    ASSERT_EQ(changes.size(), 1U) << c.id << "." << c.property << ": " << changes;
+    EXPECT_EQ(changes[0]["id"], c.id);
+    EXPECT_EQ(changes[0]["p"], c.property);
+    EXPECT_EQ(changes[0]["v"], page_->Get<TControl>(c.id).State()[c.property]);
   }
 }
 
