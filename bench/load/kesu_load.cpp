@@ -5,6 +5,7 @@
 //   kesu-load --server build/release/app/kesu-server --files files
 //             --sessions 32 --events 200 --connections 8   (one line)
 //   kesu-load --port 8880 ...        (a server that is already running)
+//   kesu-load --server ... --memory 1000   (also: resident memory per session)
 //
 // Only 127.0.0.1 is ever contacted, and every count is bounded.
 #include <arpa/inet.h>
@@ -46,6 +47,7 @@ struct Options {
   long events = 200;  // per session
   long connections = 8;
   std::string staticPath = "/files/kesu.css";
+  long memorySessions = 0;  // measure memory with this many idle sessions first
 };
 
 // One keep-alive HTTP/1.1 connection to 127.0.0.1.
@@ -170,7 +172,7 @@ void Print(const char* what, Stats& s) {
   const double p99 = Percentile(s.latenciesMs, 99);
   const double max = s.latenciesMs.empty() ? 0.0 : s.latenciesMs.back();
   std::printf(
-      "%-12s %7.0f requests %9.1f /s  latency ms: p50 %6.2f  p90 %6.2f  p99 %6.2f  max %7.2f  "
+      "%-14s %7.0f requests %9.1f /s  latency ms: p50 %6.2f  p90 %6.2f  p99 %6.2f  max %7.2f  "
       "failures %ld\n",
       what, n, n / s.seconds, p50, p90, p99, max, s.failures);
 }
@@ -183,6 +185,27 @@ long Number(std::string_view text, long min, long max, const char* name) {
                                 std::to_string(max));
   }
   return v;
+}
+
+// Resident memory of a process in kilobytes, from /proc.
+long ResidentKb(pid_t pid) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (f == nullptr) throw std::runtime_error("cannot read the server's memory");
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::string_view(line).starts_with("VmRSS:")) kb = std::strtol(line + 6, nullptr, 10);
+  }
+  std::fclose(f);
+  return kb;
+}
+
+// Opens a new session and its sizing page; returns the session's base URL.
+std::string OpenSizingPage(Connection& conn) {
+  const auto r = conn.Request("GET", "/");
+  if (r.status != 303) throw std::runtime_error("session not created: " + std::to_string(r.status));
+  conn.Request("POST", r.location + "event", R"({"control":"ProductPicture","event":"click"})");
+  return r.location;
 }
 
 // Starts the server on a free port of 127.0.0.1; returns its process id.
@@ -233,6 +256,8 @@ int main(int argc, char** argv) {
         o.connections = Number(v, 1, kMaxConnections, "--connections");
       else if (a == "--static")
         o.staticPath = std::string(v);
+      else if (a == "--memory")
+        o.memorySessions = Number(v, 1, kMaxSessions, "--memory");
       else
         throw std::invalid_argument("unknown option " + std::string(a));
     }
@@ -240,18 +265,25 @@ int main(int argc, char** argv) {
     if (o.port == 0)
       throw std::invalid_argument("give --port of a running server or --server PATH");
 
+    // Memory held by idle sessions on their sizing page, measured on the
+    // fresh server before any other load.
+    if (o.memorySessions > 0) {
+      if (server <= 0) throw std::invalid_argument("--memory needs --server (its process is measured)");
+      Connection conn(o.port);
+      conn.Request("GET", o.staticPath);
+      const long empty = ResidentKb(server);
+      for (long s = 0; s < o.memorySessions; ++s) OpenSizingPage(conn);
+      const long full = ResidentKb(server);
+      std::printf("memory: empty server %ld KB, with %ld idle sizing sessions %ld KB: %.1f KB per session\n",
+                  empty, o.memorySessions, full,
+                  static_cast<double>(full - empty) / static_cast<double>(o.memorySessions));
+    }
+
     // N sessions, each on its sizing page.
     std::vector<std::string> sessions;
     {
       Connection conn(o.port);
-      for (long s = 0; s < o.sessions; ++s) {
-        const auto r = conn.Request("GET", "/");
-        if (r.status != 303)
-          throw std::runtime_error("session not created: " + std::to_string(r.status));
-        sessions.push_back(r.location);
-        conn.Request("POST", r.location + "event",
-                     R"({"control":"ProductPicture","event":"click"})");
-      }
+      for (long s = 0; s < o.sessions; ++s) sessions.push_back(OpenSizingPage(conn));
     }
     const long connections = std::min(o.connections, o.sessions);
     // Each connection drives its own sessions, so one session's events stay in order.
@@ -266,6 +298,15 @@ int main(int argc, char** argv) {
       const auto r = conn.Request("POST", sessions[static_cast<std::size_t>(s)] + "event", event);
       return r.status == 200 && r.body.find("Version: ") != std::string::npos;
     });
+    // A sizing event: Enter in the inlet pressure entry, with the values the
+    // page sends; the answer carries the recomputed results.
+    const std::string sizing =
+        R"({"control":"InletPressEdit","event":"keydown","params":{"Which":"13"},)"
+        R"("values":{"InletPressEdit":"100","OutletPressEdit":"80","Flowedit":"10"}})";
+    Stats sizings = Drive(o, connections, eventWork, [&](long s, Connection& conn) {
+      const auto r = conn.Request("POST", sessions[static_cast<std::size_t>(s)] + "event", sizing);
+      return r.status == 200 && r.body.find("\"changes\"") != std::string::npos;
+    });
     Stats statics = Drive(o, connections, eventWork, [&](long, Connection& conn) {
       return conn.Request("GET", o.staticPath).status == 200;
     });
@@ -273,10 +314,11 @@ int main(int argc, char** argv) {
     std::printf("kesu-load: %ld sessions x %ld events over %ld connections\n", o.sessions, o.events,
                 connections);
     Print("page events", events);
+    Print("sizing events", sizings);
     Print("static file", statics);
-    std::printf("events/s : static/s = %.2f\n",
-                (static_cast<double>(events.latenciesMs.size()) / events.seconds) /
-                    (static_cast<double>(statics.latenciesMs.size()) / statics.seconds));
+    const auto rate = [](const Stats& st) { return static_cast<double>(st.latenciesMs.size()) / st.seconds; };
+    std::printf("events/s : static/s = %.2f\n", rate(events) / rate(statics));
+    std::printf("sizing events/s : static/s = %.2f\n", rate(sizings) / rate(statics));
   } catch (const std::exception& e) {
     std::cerr << "kesu-load: " << e.what() << '\n';
     if (server > 0) ::kill(server, SIGTERM);

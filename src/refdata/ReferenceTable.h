@@ -29,6 +29,9 @@ class ReferenceTable {
   int ColumnCount() const;
   const std::vector<Column>& Columns() const;
 
+  // True when both are copies of the same rows.
+  bool SameRows(const ReferenceTable& other) const { return data_ == other.data_; }
+
   // Position of a column (0-based); std::out_of_range for an unknown name.
   int ColumnIndex(std::string_view column) const;
 

@@ -5,50 +5,63 @@ namespace kesu {
 
 using ui::TEventParams;
 
+namespace {
+
+struct Binding {
+  const char* control;
+  const char* event;
+  void (Tcalderform::*handler)(const TEventParams&);
+};
+
+constexpr Binding kSizingBindings[] = {
+    {"Flowedit", "keydown", &Tcalderform::FloweditAsyncKeyDown},
+    {"FLedit", "keydown", &Tcalderform::FLeditAsyncKeyDown},
+    {"MinFlowEdit", "keydown", &Tcalderform::MinFlowEditAsyncKeyDown},
+    {"MinFlowEdit", "change", &Tcalderform::MinFlowEditAsyncChange},
+    {"MaxFlowedit", "keydown", &Tcalderform::MaxFloweditAsyncKeyDown},
+    {"UpDiamEdit", "keydown", &Tcalderform::UpDiamEditAsyncKeyDown},
+    {"DownDiamEdit", "keydown", &Tcalderform::DownDiamEditAsyncKeyDown},
+    {"InletPressEdit", "keydown", &Tcalderform::InletPressEditAsyncKeyDown},
+    {"OutletPressEdit", "keydown", &Tcalderform::OutletPressEditAsyncKeyDown},
+    {"RefreshButton", "click", &Tcalderform::RefreshButtonClick},
+    {"CvRB", "click", &Tcalderform::CvRBClick},
+    {"NormRB", "click", &Tcalderform::NormRBClick},
+    {"MMNRB", "click", &Tcalderform::MMNRBClick},
+    {"GageP", "click", &Tcalderform::GagePClick},
+    {"AbsP", "click", &Tcalderform::AbsPClick},
+    {"P2RB", "click", &Tcalderform::P2RBClick},
+    {"DeltaPRB", "click", &Tcalderform::DeltaPRBClick},
+    {"LinkDiamsCheck", "click", &Tcalderform::LinkDiamsCheckClick},
+    {"PressUnitCombo", "change", &Tcalderform::PressUnitComboChange},
+    {"FlowUnitCombo", "change", &Tcalderform::FlowUnitComboChange},
+    {"PipeSchedCombo", "change", &Tcalderform::PipeSchedComboChange},
+    {"FlowRB", "click", &Tcalderform::FlowRBClick},
+    {"SpecflowRB", "click", &Tcalderform::SpecflowRBClick},
+    {"EnhMNM", "click", &Tcalderform::EnhMNMClick},
+    {"AbsolutePressureEntry1", "click", &Tcalderform::AbsolutePressureEntry1Click},
+    {"LiquidRB", "click", &Tcalderform::LiquidRBClick},
+    {"GasRB", "click", &Tcalderform::GasRBClick},
+    {"SteamRB", "click", &Tcalderform::SteamRBClick},
+    {"MaterialCombo", "change", &Tcalderform::MaterialComboChange},
+    {"AmbientRadio", "click", &Tcalderform::AmbientRadioClick},
+    {"NonAmbientRadio", "click", &Tcalderform::NonAmbientRadioClick},
+    {"Ambientclose", "click", &Tcalderform::AmbientcloseClick},
+    {"SizeCombo", "change", &Tcalderform::SizeComboChange},
+    {"CvCombo", "change", &Tcalderform::CvComboChange},
+    {"ModelTabs", "change", &Tcalderform::ModelTabsAsyncChange},
+    {"OnOffRb", "click", &Tcalderform::OnOffRbClick},
+    {"ControlRB", "click", &Tcalderform::ControlRBClick},
+};
+
+}  // namespace
+
 void Tcalderform::BindSizingHandlers() {
-  const auto bind = [this](const char* control, const char* event, void (Tcalderform::*handler)(const TEventParams&)) {
-    Bind(control, event, [this, handler](const TEventParams& p) { (this->*handler)(p); });
-  };
-  bind("Flowedit", "keydown", &Tcalderform::FloweditAsyncKeyDown);
-  bind("FLedit", "keydown", &Tcalderform::FLeditAsyncKeyDown);
-  bind("MinFlowEdit", "keydown", &Tcalderform::MinFlowEditAsyncKeyDown);
-  bind("MinFlowEdit", "change", &Tcalderform::MinFlowEditAsyncChange);
-  bind("MaxFlowedit", "keydown", &Tcalderform::MaxFloweditAsyncKeyDown);
-  bind("UpDiamEdit", "keydown", &Tcalderform::UpDiamEditAsyncKeyDown);
-  bind("DownDiamEdit", "keydown", &Tcalderform::DownDiamEditAsyncKeyDown);
-  bind("InletPressEdit", "keydown", &Tcalderform::InletPressEditAsyncKeyDown);
-  bind("OutletPressEdit", "keydown", &Tcalderform::OutletPressEditAsyncKeyDown);
-
-  bind("RefreshButton", "click", &Tcalderform::RefreshButtonClick);
-  bind("CvRB", "click", &Tcalderform::CvRBClick);
-  bind("NormRB", "click", &Tcalderform::NormRBClick);
-  bind("MMNRB", "click", &Tcalderform::MMNRBClick);
-  bind("GageP", "click", &Tcalderform::GagePClick);
-  bind("AbsP", "click", &Tcalderform::AbsPClick);
-  bind("P2RB", "click", &Tcalderform::P2RBClick);
-  bind("DeltaPRB", "click", &Tcalderform::DeltaPRBClick);
-  bind("LinkDiamsCheck", "click", &Tcalderform::LinkDiamsCheckClick);
-  bind("PressUnitCombo", "change", &Tcalderform::PressUnitComboChange);
-  bind("FlowUnitCombo", "change", &Tcalderform::FlowUnitComboChange);
-  bind("PipeSchedCombo", "change", &Tcalderform::PipeSchedComboChange);
-  bind("FlowRB", "click", &Tcalderform::FlowRBClick);
-  bind("SpecflowRB", "click", &Tcalderform::SpecflowRBClick);
-  bind("EnhMNM", "click", &Tcalderform::EnhMNMClick);
-  bind("AbsolutePressureEntry1", "click", &Tcalderform::AbsolutePressureEntry1Click);
-
-  bind("LiquidRB", "click", &Tcalderform::LiquidRBClick);
-  bind("GasRB", "click", &Tcalderform::GasRBClick);
-  bind("SteamRB", "click", &Tcalderform::SteamRBClick);
-  bind("MaterialCombo", "change", &Tcalderform::MaterialComboChange);
-  bind("AmbientRadio", "click", &Tcalderform::AmbientRadioClick);
-  bind("NonAmbientRadio", "click", &Tcalderform::NonAmbientRadioClick);
-  bind("Ambientclose", "click", &Tcalderform::AmbientcloseClick);
-
-  bind("SizeCombo", "change", &Tcalderform::SizeComboChange);
-  bind("CvCombo", "change", &Tcalderform::CvComboChange);
-  bind("ModelTabs", "change", &Tcalderform::ModelTabsAsyncChange);
-  bind("OnOffRb", "click", &Tcalderform::OnOffRbClick);
-  bind("ControlRB", "click", &Tcalderform::ControlRBClick);
+  // Each handler captures the page and its table entry only: small enough for
+  // std::function to hold without an allocation of its own, which every
+  // session would otherwise pay for each binding.
+  for (const Binding& b : kSizingBindings) {
+    Bind(b.control, b.event, [this, &b](const TEventParams& p) { (this->*b.handler)(p); });
+  }
 }
 
 }  // namespace kesu

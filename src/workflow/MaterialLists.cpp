@@ -7,13 +7,15 @@
 namespace kesu {
 namespace {
 
-// Clears every column that the build fills; Fluid belongs to the user-fluid
-// code and is left alone.
+// The columns that the build fills; Fluid belongs to the user-fluid code.
+constexpr std::size_t kBuiltColumns = 12;
+std::array<StringList*, kBuiltColumns> BuiltColumns(TMatData& m) {
+  return {&m.Name,    &m.SG,          &m.CritPress, &m.CritTemp,   &m.Visc,            &m.SpecHeat,
+          &m.VapPress, &m.Temperature, &m.Compress,  &m.NonAmbient, &m.Superheatfactor, &m.Scale};
+}
+
 void ClearBuiltColumns(TMatData& m) {
-  for (StringList* column : {&m.Name, &m.SG, &m.CritPress, &m.CritTemp, &m.Visc, &m.SpecHeat, &m.VapPress,
-                             &m.Temperature, &m.Compress, &m.NonAmbient, &m.Superheatfactor, &m.Scale}) {
-    column->Clear();
-  }
+  for (StringList* column : BuiltColumns(m)) column->Clear();
 }
 
 // A row as the list stores it: every value already text.
@@ -43,9 +45,8 @@ void AppendRow(TMatData& m, const MatRow& r) { Insert(m, m.Name.Count(), r); }
 constexpr const char* kTrue = "-1";
 constexpr const char* kFalse = "0";
 
-}  // namespace
-
-void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidLists& lists) {
+// Builds the four lists' built-in rows from the tables.
+void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
   const auto text = [](double v) { return FormatGeneral(v); };
 
   ClearBuiltColumns(lists.liquids);
@@ -74,6 +75,41 @@ void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidL
   ClearBuiltColumns(lists.mk);
   Insert(lists.mk, 0, {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrue, "1", kFalse, "1"});
   Insert(lists.mk, 1, {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrue, "1", kFalse, "1"});
+}
+
+// The built-in rows of the shipped tables, built once per process. Every
+// session's lists start from these shared, immutable columns and copy a
+// column only when they change it (inserting a user fluid, say).
+struct SharedLists {
+  std::array<std::array<StringList::SharedEntries, kBuiltColumns>, 4> columns;
+
+  explicit SharedLists(const ReferenceTables& tables) {
+    TMatData liq, gas, steam, mk;
+    BuildLists(tables, {liq, gas, steam, mk});
+    TMatData* built[] = {&liq, &gas, &steam, &mk};
+    for (std::size_t list = 0; list < 4; ++list) {
+      const auto source = BuiltColumns(*built[list]);
+      for (std::size_t c = 0; c < kBuiltColumns; ++c) {
+        columns[list][c] = std::make_shared<const std::vector<std::string>>(source[c]->Strings());
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidLists& lists) {
+  const ReferenceTables& shipped = ReferenceTables::Shipped();
+  if (!tables.LiqDataSet.SameRows(shipped.LiqDataSet) || !tables.GasDataSet.SameRows(shipped.GasDataSet)) {
+    BuildLists(tables, lists);
+    return;
+  }
+  static const SharedLists shared(shipped);
+  TMatData* targets[] = {&lists.liquids, &lists.gases, &lists.steam, &lists.mk};
+  for (std::size_t list = 0; list < 4; ++list) {
+    const auto columns = BuiltColumns(*targets[list]);
+    for (std::size_t c = 0; c < kBuiltColumns; ++c) columns[c]->AssignShared(shared.columns[list][c]);
+  }
 }
 
 void PopulateProperties(const ReferenceTables& tables, TWaterPropTable& water, TAirPropTable& air) {

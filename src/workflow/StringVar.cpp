@@ -6,6 +6,11 @@
 
 namespace kesu {
 
+const StringList::SharedEntries& StringList::EmptyEntries() {
+  static const SharedEntries empty = std::make_shared<const std::vector<std::string>>();
+  return empty;
+}
+
 StringList::Shared& StringList::Data() {
   if (!data_) data_ = std::make_shared<Shared>();
   return *data_;
@@ -16,8 +21,25 @@ const StringList::Shared& StringList::Data() const {
   return *data_;
 }
 
+std::vector<std::string>& StringList::Writable() {
+  Shared& d = Data();
+  if (!d.ownsEntries) {
+    d.entries = std::make_shared<std::vector<std::string>>(*d.entries);
+    d.ownsEntries = true;
+  }
+  // The entries were made here as a non-const vector and only this list
+  // refers to them, so changing them is safe.
+  return const_cast<std::vector<std::string>&>(*d.entries);
+}
+
+void StringList::AssignShared(SharedEntries entries) {
+  Shared& d = Data();
+  d.entries = std::move(entries);
+  d.ownsEntries = false;
+}
+
 int StringList::Add(std::string text) {
-  auto& items = Data().items;
+  auto& items = Writable();
   items.push_back(std::move(text));
   return static_cast<int>(items.size()) - 1;
 }
@@ -26,15 +48,17 @@ void StringList::Append(std::string text) { Add(std::move(text)); }
 
 void StringList::Assign(const StringList& other) {
   if (SharesWith(other)) return;
-  Data().items = other.Data().items;
+  const std::vector<std::string>& source = *other.Data().entries;  // read before changing ours
+  std::vector<std::string> copy = source;
+  Writable() = std::move(copy);
 }
 
-void StringList::Clear() { Data().items.clear(); }
+void StringList::Clear() { AssignShared(EmptyEntries()); }
 
-int StringList::Count() const { return static_cast<int>(Data().items.size()); }
+int StringList::Count() const { return static_cast<int>(Data().entries->size()); }
 
 const std::string& StringList::Get(int index) const {
-  const auto& items = Data().items;
+  const auto& items = *Data().entries;
   if (index < 0 || index >= static_cast<int>(items.size())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
@@ -43,11 +67,11 @@ const std::string& StringList::Get(int index) const {
 
 void StringList::Put(int index, std::string text) {
   Get(index);  // range check
-  Data().items[static_cast<std::size_t>(index)] = std::move(text);
+  Writable()[static_cast<std::size_t>(index)] = std::move(text);
 }
 
 void StringList::Insert(int index, std::string text) {
-  auto& items = Data().items;
+  auto& items = Writable();
   if (index < 0 || index > static_cast<int>(items.size())) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   }
@@ -55,7 +79,7 @@ void StringList::Insert(int index, std::string text) {
 }
 
 int StringList::IndexOf(std::string_view text) const {
-  const auto& items = Data().items;
+  const auto& items = *Data().entries;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (EqualsIgnoreCase(items[i], text)) return static_cast<int>(i);
   }
@@ -79,10 +103,11 @@ char StringList::Delimiter() const { return Data().delimiter; }
 void StringList::SetDelimitedText(std::string_view text) {
   std::vector<std::string> parts;
   if (!text.empty()) SplitString(parts, text, std::string_view(&Data().delimiter, 1));
-  Data().items = std::move(parts);
+  Data().entries = std::make_shared<std::vector<std::string>>(std::move(parts));
+  Data().ownsEntries = true;
 }
 
-const std::vector<std::string>& StringList::Strings() const { return Data().items; }
+const std::vector<std::string>& StringList::Strings() const { return *Data().entries; }
 
 bool StringList::SharesWith(const StringList& other) const { return &Data() == &other.Data(); }
 

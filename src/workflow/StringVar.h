@@ -41,13 +41,25 @@ class StringList {
   // True when both refer to the same list.
   bool SharesWith(const StringList& other) const;
 
+  // Immutable entries that many lists may start from (the built-in fluid
+  // rows every session has). The list reads them in place and takes its own
+  // copy on its first change, so a session costs nothing for rows it never
+  // changes.
+  using SharedEntries = std::shared_ptr<const std::vector<std::string>>;
+  // Replaces the entries by `entries`, as Assign would.
+  void AssignShared(SharedEntries entries);
+
  private:
+  static const SharedEntries& EmptyEntries();
   struct Shared {
-    std::vector<std::string> items;
+    SharedEntries entries = EmptyEntries();
+    bool ownsEntries = false;  // entries belong to this list alone
     char delimiter = ',';
   };
   Shared& Data();
   const Shared& Data() const;
+  // The entries, made this list's own before they change.
+  std::vector<std::string>& Writable();
 
   // Created on first use; mutable so that reading a fresh list creates it
   // too, and every copy made afterwards shares it.

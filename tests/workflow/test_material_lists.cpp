@@ -63,3 +63,30 @@ TEST(PopulateProperties, CopiesTheThirtyThreeRows) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+TEST(PopulateMaterialDataStringlists, ListsOfTwoSessionsStayApartWhenOneChanges) {
+  TMatData aLiq, aGas, aSteam, aMk, bLiq, bGas, bSteam, bMk;
+  PopulateMaterialDataStringlists(ReferenceTables::Shipped(), {aLiq, aGas, aSteam, aMk});
+  PopulateMaterialDataStringlists(ReferenceTables::Shipped(), {bLiq, bGas, bSteam, bMk});
+  aLiq.Name.Insert(0, "(USR) Water @ 150°F");
+  aLiq.SG.Put(0, "0.98");
+  aGas.Name.Clear();
+  EXPECT_EQ(bLiq.Name.Count(), 37);
+  EXPECT_EQ(bLiq.Name.Get(0), "Water @ Ambient Temp (60-85 Deg. F)");
+  EXPECT_EQ(bLiq.SG.Get(0), "1");
+  EXPECT_EQ(bGas.Name.Count(), 33);
+  // A copy inside the session still shares the changed list.
+  const StringList copy = aLiq.Name;
+  aLiq.Name.Add("Brine");
+  EXPECT_EQ(copy.Count(), 39);
+  // A rebuild brings the built-in rows back.
+  PopulateMaterialDataStringlists(ReferenceTables::Shipped(), {aLiq, aGas, aSteam, aMk});
+  EXPECT_EQ(aLiq.Name.Get(0), "Water @ Ambient Temp (60-85 Deg. F)");
+  EXPECT_EQ(aGas.Name.Count(), 33);
+}
+
+}  // namespace
+}  // namespace kesu
