@@ -205,7 +205,19 @@ std::string OpenSizingPage(Connection& conn) {
   const auto r = conn.Request("GET", "/");
   if (r.status != 303) throw std::runtime_error("session not created: " + std::to_string(r.status));
   conn.Request("POST", r.location + "event", R"({"control":"ProductPicture","event":"click"})");
+  conn.Request("GET", r.location);  // the browser loads the sizing page
   return r.location;
+}
+
+// A sizing event: Enter in the inlet pressure entry, with the values the page
+// sends; the answer carries the recomputed results.
+constexpr const char* kSizingEvent =
+    R"({"control":"InletPressEdit","event":"keydown","params":{"Which":"13"},)"
+    R"("values":{"InletPressEdit":"100","OutletPressEdit":"80","Flowedit":"10"}})";
+
+bool Sizing(Connection& conn, const std::string& session) {
+  const auto r = conn.Request("POST", session + "event", kSizingEvent);
+  return r.status == 200 && r.body.find("\"changes\"") != std::string::npos;
 }
 
 // Starts the server on a free port of 127.0.0.1; returns its process id.
@@ -272,7 +284,8 @@ int main(int argc, char** argv) {
       Connection conn(o.port);
       conn.Request("GET", o.staticPath);
       const long empty = ResidentKb(server);
-      for (long s = 0; s < o.memorySessions; ++s) OpenSizingPage(conn);
+      // Each session has been used once: its page loaded and one sizing made.
+      for (long s = 0; s < o.memorySessions; ++s) Sizing(conn, OpenSizingPage(conn));
       const long full = ResidentKb(server);
       std::printf("memory: empty server %ld KB, with %ld idle sizing sessions %ld KB: %.1f KB per session\n",
                   empty, o.memorySessions, full,
@@ -298,14 +311,8 @@ int main(int argc, char** argv) {
       const auto r = conn.Request("POST", sessions[static_cast<std::size_t>(s)] + "event", event);
       return r.status == 200 && r.body.find("Version: ") != std::string::npos;
     });
-    // A sizing event: Enter in the inlet pressure entry, with the values the
-    // page sends; the answer carries the recomputed results.
-    const std::string sizing =
-        R"({"control":"InletPressEdit","event":"keydown","params":{"Which":"13"},)"
-        R"("values":{"InletPressEdit":"100","OutletPressEdit":"80","Flowedit":"10"}})";
     Stats sizings = Drive(o, connections, eventWork, [&](long s, Connection& conn) {
-      const auto r = conn.Request("POST", sessions[static_cast<std::size_t>(s)] + "event", sizing);
-      return r.status == 200 && r.body.find("\"changes\"") != std::string::npos;
+      return Sizing(conn, sessions[static_cast<std::size_t>(s)]);
     });
     Stats statics = Drive(o, connections, eventWork, [&](long, Connection& conn) {
       return conn.Request("GET", o.staticPath).status == 200;

@@ -1,21 +1,13 @@
 #include "ui/Page.h"
 
+#include <functional>
+#include <string_view>
+
 #include "ui/WebApplication.h"
 
 namespace kesu::ui {
 
 using nlohmann::json;
-
-namespace {
-
-std::string HandlerKey(std::string_view control, std::string_view event) {
-  std::string key(control);
-  key += ' ';
-  key += event;
-  return key;
-}
-
-}  // namespace
 
 TPage::TPage(TWebApplication& app, std::string name)
     : app_(&app), name_(std::move(name)), serial_(app.NextPageSerial()) {}
@@ -28,7 +20,7 @@ void TPage::Register(std::unique_ptr<TControl> control) {
     throw std::logic_error("control name empty or used twice: " + name);
   }
   TControl* raw = control.get();
-  byName_.emplace(name, raw);
+  byName_.emplace(std::string_view(raw->Name()), raw);
   if (raw->parent_ != nullptr) {
     raw->parent_->children_.push_back(raw);
   } else {
@@ -43,23 +35,23 @@ TControl* TPage::Find(std::string_view name) const {
 }
 
 void TPage::Bind(std::string_view control, std::string_view event, TEventHandler handler) {
-  if (Find(control) == nullptr)
-    throw std::logic_error("bind to unknown control " + std::string(control));
-  handlers_[HandlerKey(control, event)] = std::move(handler);
+  const TControl* target = Find(control);
+  if (target == nullptr) throw std::logic_error("bind to unknown control " + std::string(control));
+  // The key views the control's own name, which lives as long as the page.
+  handlers_[{std::string_view(target->Name()), std::string(event)}] = std::move(handler);
 }
 
 const TEventHandler* TPage::Handler(std::string_view control, std::string_view event) const {
-  const auto it = handlers_.find(HandlerKey(control, event));
+  const auto it = handlers_.find(std::pair{control, event});
   return it == handlers_.end() ? nullptr : &it->second;
 }
 
 std::string TPage::EventsOf(std::string_view control) const {
   std::string events;
-  const std::string prefix = std::string(control) + ' ';
-  for (auto it = handlers_.lower_bound(prefix); it != handlers_.end(); ++it) {
-    if (!it->first.starts_with(prefix)) break;
+  for (auto it = handlers_.lower_bound(std::pair{control, std::string_view()}); it != handlers_.end(); ++it) {
+    if (it->first.first != control) break;
     if (!events.empty()) events += ' ';
-    events += it->first.substr(prefix.size());
+    events += it->first.second;
   }
   return events;
 }
@@ -77,38 +69,72 @@ json TPage::Snapshot() const {
   return snapshot;
 }
 
+namespace {
+
+std::uint64_t HashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+// Texts that are not UTF-8 hash by their replaced form, as they are sent.
+std::uint64_t HashValue(const json& value) {
+  return HashText(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace
+
+std::uint64_t TPage::FingerprintHash(std::size_t i) {
+  fingerprint_.clear();
+  controls_[i]->AppendFingerprint(fingerprint_);
+  return HashText(fingerprint_);
+}
+
+void TPage::Remember(std::size_t i, std::uint64_t fingerprint, const json& state) {
+  RememberedState& r = remembered_[i];
+  // A control keeps its keys, so its value hashes are rewritten in place;
+  // only a control seen for the first time appends its own.
+  if (!r.Valid() || r.ValueCount != state.size()) {
+    r.FirstValue = static_cast<std::uint32_t>(valueHashes_.size());
+    r.ValueCount = static_cast<std::uint32_t>(state.size());
+    valueHashes_.resize(valueHashes_.size() + state.size());
+  }
+  std::size_t k = r.FirstValue;
+  for (const auto& value : state) valueHashes_[k++] = HashValue(value);
+  r.Fingerprint = fingerprint;
+}
+
+void TPage::Compact() {
+  compacted_ = true;
+  controls_.shrink_to_fit();
+  roots_.shrink_to_fit();
+  for (auto& control : controls_) control->children_.shrink_to_fit();
+  remembered_.shrink_to_fit();
+  valueHashes_.shrink_to_fit();
+}
+
 void TPage::RememberBrowserState() {
   remembered_.resize(controls_.size());
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    fingerprint_.clear();
-    controls_[i]->AppendFingerprint(fingerprint_);
-    RememberedState& r = remembered_[i];
-    if (r.Valid && r.Fingerprint == fingerprint_) continue;
-    r.Fingerprint = fingerprint_;
-    r.State = controls_[i]->State();
-    r.Valid = true;
+    const std::uint64_t fingerprint = FingerprintHash(i);
+    if (remembered_[i].Valid() && remembered_[i].Fingerprint == fingerprint) continue;
+    Remember(i, fingerprint, controls_[i]->State());
   }
+  if (!compacted_) Compact();
 }
 
 json TPage::ChangesSinceRemembered() {
   remembered_.resize(controls_.size());
   json changes = json::array();
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    fingerprint_.clear();
-    controls_[i]->AppendFingerprint(fingerprint_);
-    RememberedState& r = remembered_[i];
-    if (r.Valid && r.Fingerprint == fingerprint_) continue;
-    json state = controls_[i]->State();
+    const std::uint64_t fingerprint = FingerprintHash(i);
+    const RememberedState& r = remembered_[i];
+    if (r.Valid() && r.Fingerprint == fingerprint) continue;
+    const json state = controls_[i]->State();
+    const bool comparable = r.Valid() && r.ValueCount == state.size();
+    std::size_t k = r.FirstValue;
     for (const auto& [property, value] : state.items()) {
-      if (r.Valid) {
-        const auto old = r.State.find(property);
-        if (old != r.State.end() && *old == value) continue;
-      }
+      const bool same = comparable && valueHashes_[k] == HashValue(value);
+      ++k;
+      if (same) continue;
       changes.push_back(json{{"id", controls_[i]->Name()}, {"p", property}, {"v", value}});
     }
-    r.Fingerprint = fingerprint_;
-    r.State = std::move(state);
-    r.Valid = true;
+    Remember(i, fingerprint, state);
   }
   return changes;
 }

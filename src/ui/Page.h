@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -87,16 +88,42 @@ class TPage {
   std::string name_;
   std::uint64_t serial_;
   std::vector<std::unique_ptr<TControl>> controls_;
-  std::map<std::string, TControl*, std::less<>> byName_;
+  // Keyed by a view of the control's own name: controls live as long as the
+  // page and are never renamed, and a page holds many of them per session.
+  std::map<std::string_view, TControl*, std::less<>> byName_;
   std::vector<TControl*> roots_;
-  std::map<std::string, TEventHandler, std::less<>> handlers_;  // key: control + ' ' + event
-
-  struct RememberedState {
-    bool Valid = false;
-    std::string Fingerprint;
-    nlohmann::json State;
+  // Handlers by control name (a view of the control's own name) and event.
+  struct HandlerKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const std::string_view ae(a.second), be(b.second);
+      return a.first != b.first ? a.first < b.first : ae < be;
+    }
   };
+  std::map<std::pair<std::string_view, std::string>, TEventHandler, HandlerKeyLess> handlers_;
+
+  // What the browser shows, kept as hashes so that a session's page costs a
+  // few bytes per control between requests: the hash of each control's
+  // fingerprint and of each of its property values, in the order State()
+  // writes them (its keys are always the same for a control).
+  struct RememberedState {
+    std::uint64_t Fingerprint = 0;
+    std::uint32_t FirstValue = kNotRemembered;  // position in valueHashes_
+    std::uint32_t ValueCount = 0;
+    bool Valid() const { return FirstValue != kNotRemembered; }
+  };
+  static constexpr std::uint32_t kNotRemembered = 0xFFFFFFFF;
   std::vector<RememberedState> remembered_;  // by position in controls_
+  std::vector<std::uint64_t> valueHashes_;
+  // Records the hashes of control i's fingerprint and state values.
+  void Remember(std::size_t i, std::uint64_t fingerprint, const nlohmann::json& state);
+  std::uint64_t FingerprintHash(std::size_t i);
+  // Gives back the spare capacity of the page's vectors once the page is
+  // complete (its first remembered state), since a session holds its pages
+  // for as long as it lives.
+  void Compact();
+  bool compacted_ = false;
   std::string fingerprint_;                  // scratch buffer
 };
 
