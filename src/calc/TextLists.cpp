@@ -13,6 +13,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   });
 }
 
+std::string_view UpToFirstBlank(std::string_view text) {
+  const auto blank = text.find(' ');
+  return blank == std::string_view::npos ? text : text.substr(0, blank + 1);
+}
+
 void RemoveDuplicates(std::vector<std::string>& list) {
   std::vector<std::string> kept;
   kept.reserve(list.size());

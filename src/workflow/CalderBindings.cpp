@@ -51,6 +51,15 @@ constexpr Binding kSizingBindings[] = {
     {"ModelTabs", "change", &Tcalderform::ModelTabsAsyncChange},
     {"OnOffRb", "click", &Tcalderform::OnOffRbClick},
     {"ControlRB", "click", &Tcalderform::ControlRBClick},
+    {"FullportListbox", "change", &Tcalderform::FullportListboxClick},
+    {"StdportListbox", "change", &Tcalderform::StdportListboxClick},
+    {"CvPercedit", "change", &Tcalderform::CvPerceditAsyncChange},
+    {"Left10", "click", &Tcalderform::Left10Click},
+    {"Left1", "click", &Tcalderform::Left1Click},
+    {"Right1", "click", &Tcalderform::Right1Click},
+    {"Right10", "click", &Tcalderform::Right10Click},
+    {"CharseateditBtn", "click", &Tcalderform::CharseateditBtnClick},
+    {"CharseatOK", "click", &Tcalderform::CharseatOKClick},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/Controls.h"
+#include "ui/WebApplication.h"
 #include "workflow/CalderTexts.h"
 #include "workflow/calder.h"
 
@@ -187,21 +188,36 @@ void Tcalderform::CreateFluidPanel(TControl& parent) {
 void Tcalderform::CreateTrimRegion(TControl& parent) {
   auto& region = Add<TRegion>("Charseatregion", &parent);
   region.Visible = false;
-  auto& fullLabel = Add<TLabel>("Fullportlabel", &region);
-  fullLabel.Caption = "Full Port";
-  fullLabel.For = "FullportListbox";
+  const auto label = [&](const char* name, const char* caption, const char* forControl) -> TLabel& {
+    auto& l = Add<TLabel>(name, &region);
+    l.Caption = caption;
+    l.For = forControl;
+    return l;
+  };
+  label("Fullportlabel", "Full Port", "FullportListbox");
   Add<TListBox>("FullportListbox", &region);
-  auto& redLabel = Add<TLabel>("Redportlabel", &region);
-  redLabel.Caption = "Red. Port";
-  redLabel.For = "StdportListbox";
+  label("Redportlabel", "Red. Port", "StdportListbox");
   Add<TListBox>("StdportListbox", &region);
-  auto& percentLabel = Add<TLabel>("CvPercLabel", &region);
-  percentLabel.Caption = "Percent Capacity";
-  percentLabel.For = "CvPercedit";
-  Add<TEdit>("CvPercedit", &region).Text = "100";
+  label("CvPercLabel", "Percent Capacity", "CvPercedit");
+  Add<TEdit>("CvPercedit", &region).Text = "85";
+  auto& progress = Add<TProgressBar>("CvProgressbar", &region);
+  progress.Position = 85;
+  // Step buttons: arrow pictures that move the percentage by -10, -1, +1, +10.
+  const std::pair<const char*, const char*> steps[] = {
+      {"Left10", "10 percent less"}, {"Left1", "1 percent less"}, {"Right1", "1 percent more"}, {"Right10", "10 percent more"}};
+  for (const auto& [name, alt] : steps) {
+    auto& arrow = Add<TPicture>(name, &region);
+    arrow.Src = ui::TWebApplication::ApplicationFilesURL() + name + ".png";
+    arrow.AltText = alt;
+    arrow.Hint = alt;
+  }
+  label("ControlFPCvLabel", "Cv:", "");
   Add<TLabel>("ControlFPCv", &region);
+  label("ControlFPPRFLabel", "PRF:", "");
   Add<TLabel>("ControlFPPRF", &region);
+  label("ControlFPXtLabel", "Xt:", "");
   Add<TLabel>("ControlFPXt", &region);
+  Add<TButton>("CharseatOK", &region).Caption = "Apply";
 }
 
 }  // namespace kesu

@@ -203,12 +203,6 @@ void Tcalderform::NonAmbientRadioClick(const TEventParams&) {
   Get<TRegion>("AmbientRegion").Visible = true;
 }
 
-void Tcalderform::Charlistinitialize(TrimSender) {
-  // Control sizing shows its size list; choosing a trim and its travel is
-  // done in the trim configuration region, which sizes again itself.
-  updatedisplay();
-}
-
 // --- Page creation and defaults ---------------------------------------------------
 
 void Tcalderform::Initializeinputs() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/NumberFormat.h"
+#include "calc/TextLists.h"
 #include "ui/Controls.h"
 
 // Small helpers the sizing page's handlers share.
@@ -39,12 +40,6 @@ inline void ReplaceItemsKeepSelection(ui::TItemsControl& list, std::vector<std::
 // Selects the first entry when none is selected.
 inline void SelectFirstIfNone(ui::TItemsControl& list) {
   if (list.ItemIndex < 0 && !list.Items.empty()) list.ItemIndex = 0;
-}
-
-// The text of `text` up to and including its first blank, or all of it.
-inline std::string_view UpToFirstBlank(std::string_view text) {
-  const auto blank = text.find(' ');
-  return blank == std::string_view::npos ? text : text.substr(0, blank + 1);
 }
 
 }  // namespace kesu::calder

@@ -296,8 +296,8 @@ void Tcalderform::ReadPipes() {
     up.Text = linked;
     down.Text = linked;
   }
-  calc.SetUpDiam(NumberOf(calder::UpToFirstBlank(up.Text)));
-  calc.SetDownDiam(NumberOf(calder::UpToFirstBlank(down.Text)));
+  calc.SetUpDiam(NumberOf(UpToFirstBlank(up.Text)));
+  calc.SetDownDiam(NumberOf(UpToFirstBlank(down.Text)));
   const ScheduleList schedules = AvailableSchedules(calc.UpDiam(), calc.DownDiam());
   calc.SetSchedindex(schedules.upstreamIndex);
   calc.SetSchedindexdown(schedules.downstreamIndex);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/Interpolate.h"
 #include "calc/NumberFormat.h"
 #include "calc/TextLists.h"
 
@@ -70,9 +71,7 @@ std::vector<std::string> SizeEntries(const ReferenceTable& valveTable, bool onOf
 SizeEntry ReadSizeEntry(std::string_view entry) {
   SizeEntry result;
   result.portText = std::string(entry.size() > kPortTextLength ? entry.substr(entry.size() - kPortTextLength) : entry);
-  const auto blank = entry.find(' ');
-  const std::string_view number = blank == std::string_view::npos ? entry : entry.substr(0, blank + 1);
-  if (const auto value = ParseNumber(number)) {
+  if (const auto value = ParseNumber(UpToFirstBlank(entry))) {
     result.size = static_cast<float>(*value);
     result.valid = true;
   }
@@ -99,6 +98,67 @@ StringList GetControlDescrlists(std::string_view entry, const ReferenceTable& ch
   if (!read.valid) return names;
   for (int row : RowsOfEntry(charseatsTable, "MAXCV", read.size)) names.Add(charseatsTable.Text(row, "DESCR"));
   return names;
+}
+
+namespace {
+
+// First row of the size (read from the entry's number) with the trim name.
+std::optional<int> TrimRow(const ReferenceTable& seats, std::string_view trim, std::string_view sizeEntry) {
+  const auto size = ParseNumber(UpToFirstBlank(sizeEntry));
+  if (!size) return std::nullopt;
+  const int sizeColumn = seats.ColumnIndex("SIZE");
+  const int descrColumn = seats.ColumnIndex("DESCR");
+  for (int row = 1; row <= seats.RowCount(); ++row) {
+    if (seats.Number(row, sizeColumn) == *size && seats.Text(row, descrColumn) == trim) return row;
+  }
+  return std::nullopt;
+}
+
+// Column of a per-travel value: prefix + 10, 20 … 100 + "PCT".
+std::string TravelColumn(std::string_view prefix, int percent) {
+  return std::string(prefix) + std::to_string(percent) + "PCT";
+}
+
+}  // namespace
+
+std::optional<TrimValues> TrimValuesAt(const ReferenceTable& seats, std::string_view trim,
+                                       std::string_view sizeEntry, double capacity) {
+  const auto row = TrimRow(seats, trim, sizeEntry);
+  if (!row) return std::nullopt;
+  const auto at = [&](std::string_view column) { return seats.Number(*row, column); };
+  // The band [p1, p2) that holds the capacity; from 90 % on the last band.
+  constexpr int kBand = 10;
+  constexpr int kLastBandStart = 90;
+  const int p1 = capacity < kBand             ? 0
+                 : capacity >= kLastBandStart ? kLastBandStart
+                                              : static_cast<int>(capacity / kBand) * kBand;
+  const int p2 = p1 + kBand;
+  TrimValues lower;
+  TrimValues upper;
+  if (p1 == 0) {
+    // Closed: no flow, FL as at 10 %, and xT 1.0.
+    lower = {0.0, at("FL10PCT"), 1.0};
+  } else {
+    lower = {at(TravelColumn("CV", p1)), at(TravelColumn("FL", p1)), at(TravelColumn("XT", p1))};
+  }
+  // There is no 100 % Cv column: MAXCV is the Cv fully open.
+  const double upperCv = p2 == 100 ? at("MAXCV") : at(TravelColumn("CV", p2));
+  upper = {upperCv, at(TravelColumn("FL", p2)), at(TravelColumn("XT", p2))};
+  return TrimValues{Interpolate(p1, p2, lower.Cv, upper.Cv, capacity), Interpolate(p1, p2, lower.FL, upper.FL, capacity),
+                    Interpolate(p1, p2, lower.Xt, upper.Xt, capacity)};
+}
+
+std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& seats, std::string_view trim,
+                                        std::string_view sizeEntry) {
+  const auto row = TrimRow(seats, trim, sizeEntry);
+  if (!row) return std::nullopt;
+  return TrimValues{seats.Number(*row, "MAXCV"), seats.Number(*row, "FL100PCT"), seats.Number(*row, "XT100PCT")};
+}
+
+std::optional<double> RoundPortMaxCv(const ReferenceTable& seats, std::string_view sizeEntry) {
+  const auto row = TrimRow(seats, kRoundPortTrim, sizeEntry);
+  if (!row) return std::nullopt;
+  return seats.Number(*row, "MAXCV");
 }
 
 }  // namespace kesu

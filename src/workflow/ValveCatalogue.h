@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,28 @@ ListedCvs ValidCvs(std::string_view entry, const ReferenceTable& onOffTable);
 // The trim names of a control size entry, smallest maximum Cv first, so
 // "RND PORT" comes last.
 StringList GetControlDescrlists(std::string_view entry, const ReferenceTable& charseatsTable);
+
+// Cv, FL and xT of a characterized seat at a percentage of travel.
+struct TrimValues {
+  double Cv = 0;
+  double FL = 0;
+  double Xt = 0;
+};
+
+// The values of trim `trim` of the control size entry `sizeEntry` at
+// `capacity` percent, interpolated linearly in the 10 % band that holds it
+// (below 10 %: from Cv 0, FL at 10 % and xT 1.0; from 90 % on, including
+// above 100 %: towards MAXCV, FL100PCT and XT100PCT). No value when the size
+// has no such trim.
+std::optional<TrimValues> TrimValuesAt(const ReferenceTable& charseatsTable, std::string_view trim,
+                                       std::string_view sizeEntry, double capacity);
+
+// The values of a trim fully open: MAXCV, FL100PCT and XT100PCT.
+std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& charseatsTable, std::string_view trim,
+                                        std::string_view sizeEntry);
+
+// MAXCV of the round port of the control size entry (the catalogue Cv of that
+// size); no value when there is none.
+std::optional<double> RoundPortMaxCv(const ReferenceTable& charseatsTable, std::string_view sizeEntry);
 
 }  // namespace kesu

@@ -54,9 +54,24 @@ class Tcalderform : public ui::TPage {
   void OnOffRbClick(const ui::TEventParams& params);
   void ControlRBClick(const ui::TEventParams& params);
 
-  // Who asks the trim lists to be initialised.
+  // Trims and travel. Who asks the trim lists to be initialised: the size
+  // list (already holding control sizes) or the radio that switches from
+  // on/off sizing (still holding on/off sizes).
   enum class TrimSender { SizeList, ControlRadio };
   void Charlistinitialize(TrimSender sender);
+  // Cv, FL and Xt of a trim of a control size entry at `Capacity` percent;
+  // sets the calculator's TabularCv to the size's round-port Cv. Throws the
+  // conversion error when the size has no such trim.
+  Tcontroldata GetCharseatParams(std::string_view Trimoption, std::string_view selsize, double Capacity);
+  void FullportListboxClick(const ui::TEventParams& params);
+  void StdportListboxClick(const ui::TEventParams& params);
+  void CvPerceditAsyncChange(const ui::TEventParams& params);
+  void Left10Click(const ui::TEventParams& params);
+  void Left1Click(const ui::TEventParams& params);
+  void Right1Click(const ui::TEventParams& params);
+  void Right10Click(const ui::TEventParams& params);
+  void CharseateditBtnClick(const ui::TEventParams& params);
+  void CharseatOKClick(const ui::TEventParams& params);
 
   // Entry keys: Enter sizes, keys that are not part of a number are removed.
   void FloweditAsyncKeyDown(const ui::TEventParams& params);
@@ -124,6 +139,11 @@ class Tcalderform : public ui::TPage {
   // Event helpers.
   void EntryKey(std::string_view entry, const ui::TEventParams& params, bool alwaysSizeOnEnter);
   void SelectFluidState(const TMatData& list, const ui::TEventParams& params);
+  // Trim helpers.
+  void ShowTrimValues();
+  void TidyPercentage();
+  void RecomputeChosenTrim();
+  void StepPercentage(double step);
   void ResetToListedValues();
 
   void BuildMenu();

@@ -72,3 +72,55 @@ TEST(GetControlDescrlists, ListsTrimsWithRoundPortLast) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+const ReferenceTable& Seats2() { return ReferenceTables::Shipped().CharseatsDataSet; }
+
+TEST(TrimValuesAt, WorkedExampleThirtyDegreeVAtEightyFivePercent) {
+  // "30 deg V" at 2.50 in.: between 80 % (33.9, 0.86, 0.55) and 90 % (44.8, 0.82, 0.43).
+  const auto v = TrimValuesAt(Seats2(), "30 deg V", "2.50", 85);
+  ASSERT_TRUE(v.has_value());
+  EXPECT_NEAR(v->Cv, 39.35, 1e-12);
+  EXPECT_NEAR(v->FL, 0.84, 1e-12);
+  EXPECT_NEAR(v->Xt, 0.49, 1e-12);
+  EXPECT_EQ(RoundPortMaxCv(Seats2(), "2.50"), 350);
+}
+
+TEST(TrimValuesAt, BandEdgesGiveTheTableColumns) {
+  // "60 deg V" at 2.50 in. (row 44), FL/Xt set of the characterized seats.
+  const double cv[] = {0.12, 0.95, 4.25, 10.1, 18.6, 29.4, 46.3, 67.2, 94.4};
+  const double fl[] = {0.96, 0.95, 0.94, 0.93, 0.92, 0.9, 0.88, 0.86, 0.82, 0.75};
+  const double xt[] = {0.98, 0.77, 0.71, 0.67, 0.64, 0.63, 0.62, 0.55, 0.43, 0.4};
+  for (int step = 1; step <= 9; ++step) {
+    const auto v = TrimValuesAt(Seats2(), "60 deg V", "2.50", step * 10);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->Cv, cv[step - 1]) << step * 10;
+    EXPECT_EQ(v->FL, fl[step - 1]) << step * 10;
+    EXPECT_EQ(v->Xt, xt[step - 1]) << step * 10;
+  }
+  const auto open = TrimValuesAt(Seats2(), "60 deg V", "2.50", 100);
+  EXPECT_NEAR(open->Cv, 124.6, 1e-12);
+  EXPECT_NEAR(open->FL, 0.75, 1e-12);
+  EXPECT_NEAR(open->Xt, 0.4, 1e-12);
+  const auto closed = TrimValuesAt(Seats2(), "60 deg V", "2.50", 0);
+  EXPECT_EQ(closed->Cv, 0);
+  EXPECT_EQ(closed->FL, 0.96);
+  EXPECT_EQ(closed->Xt, 1.0);
+  // Above 100 % the last band extrapolates.
+  EXPECT_NEAR(TrimValuesAt(Seats2(), "60 deg V", "2.50", 110)->Cv, 94.4 + 2 * (124.6 - 94.4), 1e-9);
+  // Just below a band edge stays in the lower band.
+  EXPECT_NEAR(TrimValuesAt(Seats2(), "60 deg V", "2.50", 19.5)->Cv, 0.12 + 0.95 * (0.95 - 0.12), 1e-12);
+}
+
+TEST(TrimValuesAt, NoValueForATrimTheSizeDoesNotHave) {
+  EXPECT_FALSE(TrimValuesAt(Seats2(), "90 deg V", ".25", 50).has_value());
+  EXPECT_FALSE(TrimValuesAt(Seats2(), "30 deg V", "5.00", 50).has_value());
+  EXPECT_TRUE(TrimFullyOpen(Seats2(), "RND PORT", ".38").has_value());
+  EXPECT_EQ(TrimFullyOpen(Seats2(), "RND PORT", "8.00")->Cv, 9600);
+  EXPECT_EQ(TrimFullyOpen(Seats2(), "RND PORT", "8.00")->FL, 0.5);
+}
+
+}  // namespace
+}  // namespace kesu

@@ -1,0 +1,175 @@
+// Ball valve trims and travel: the trim configuration region, the trim values
+// at a percentage of travel, and their handlers.
+#include <cmath>
+#include <string>
+
+#include "calc/NumberFormat.h"
+#include "ui/WebApplication.h"
+#include "workflow/CalderPageHelpers.h"
+#include "workflow/UserSessionUnit.h"
+#include "workflow/ValveCatalogue.h"
+#include "workflow/calder.h"
+
+namespace kesu {
+
+using calder::NumberOf;
+using namespace ui;
+
+namespace {
+
+constexpr const char* kFullPortPrefix = "Full Port ";
+constexpr const char* kReducedPortPrefix = "Red. Port ";
+// Percentage limits: the trim lists and step buttons keep 10 to 100; a
+// typed percentage may go down to 0.
+constexpr double kMinStepPercent = 10;
+constexpr double kMinTypedPercent = 0;
+constexpr double kMaxPercent = 100;
+// The percentage used when the step buttons find no number in the entry.
+constexpr double kDefaultPercent = 100;
+
+// The on/off size position that maps to the smallest control size.
+constexpr int kOnOffLastPosition = 23;
+constexpr int kControlLastPosition = 12;
+
+std::string Fixed2(double v) { return FormatFixed(v, 2); }
+
+// The size entry after the selected one: a reduced-port valve has the trims
+// of the next smaller size.
+std::string NextSmallerSize(const TComboBox& sizes) {
+  const auto next = static_cast<std::size_t>(sizes.ItemIndex + 1);
+  return sizes.ItemIndex >= 0 && next < sizes.Items.size() ? sizes.Items[next] : std::string();
+}
+
+}  // namespace
+
+Tcontroldata Tcalderform::GetCharseatParams(std::string_view Trimoption, std::string_view selsize, double Capacity) {
+  TIWUserSession& s = CurrentSession();
+  const auto values = TrimValuesAt(s.Tables.CharseatsDataSet, Trimoption, selsize, Capacity);
+  // A trim the size does not have: the lookup finds no value to convert.
+  if (!values) throw std::invalid_argument(NotAFloatMessage(""));
+  if (const auto maxCv = RoundPortMaxCv(s.Tables.CharseatsDataSet, selsize)) s.Calc().SetTabularCv(*maxCv);
+  return Tcontroldata{values->Cv, values->FL, values->Xt, ""};
+}
+
+void Tcalderform::ShowTrimValues() {
+  const Tcontroldata& c = CurrentSession().Controldata;
+  Get<TLabel>("ControlFPCv").Caption = Fixed2(c.Cv);
+  Get<TLabel>("ControlFPPRF").Caption = Fixed2(c.FL);
+  Get<TLabel>("ControlFPXt").Caption = Fixed2(c.Xt);
+}
+
+void Tcalderform::Charlistinitialize(TrimSender sender) {
+  TIWUserSession& s = CurrentSession();
+  auto& sizes = Get<TComboBox>("SizeCombo");
+  const std::string oldEntry = sizes.Text();
+  const int a = sizes.ItemIndex;
+  s.ValveTable = &s.Tables.CharseatsDataSet;
+  // From on/off sizing the list still holds the on/off entries: two ports per
+  // size, and only a full port for the two smallest sizes.
+  if (sender == TrimSender::ControlRadio) sizes.ItemIndex = a == kOnOffLastPosition ? kControlLastPosition : a / 2;
+
+  auto& fullPort = Get<TListBox>("FullportListbox");
+  fullPort.Items = GetControlDescrlists(oldEntry, s.Tables.CharseatsDataSet).Strings();
+  fullPort.ItemIndex = static_cast<int>(fullPort.Items.size()) - 1;  // "RND PORT"
+  Get<TListBox>("StdportListbox").ItemIndex = -1;
+  // The round port fully open.
+  const std::string sizeKey(UpToFirstBlank(oldEntry));
+  const auto roundPort = TrimFullyOpen(s.Tables.CharseatsDataSet, kRoundPortTrim, sizeKey);
+  if (roundPort) s.Controldata = {roundPort->Cv, roundPort->FL, roundPort->Xt, std::string(kFullPortPrefix) + "RND PORT"};
+  ShowTrimValues();
+  Get<TEdit>("CvPercedit").Text = "100";
+  Get<TProgressBar>("CvProgressbar").Position = 100;
+  updatedisplay();
+  Get<TRegion>("Charseatregion").Visible = false;
+}
+
+void Tcalderform::TidyPercentage() {
+  auto& percent = Get<TEdit>("CvPercedit");
+  const double value = NumberOf(percent);
+  if (value > kMaxPercent) percent.Text = "100";
+  if (value < kMinStepPercent) percent.Text = "10";
+  Get<TProgressBar>("CvProgressbar").Position = static_cast<int>(std::trunc(NumberOf(percent)));
+}
+
+void Tcalderform::FullportListboxClick(const TEventParams&) {
+  TIWUserSession& s = CurrentSession();
+  Get<TListBox>("StdportListbox").ItemIndex = -1;
+  auto& fullPort = Get<TListBox>("FullportListbox");
+  if (fullPort.ItemIndex >= 0) {
+    const std::string trim = fullPort.Text();
+    const Tcontroldata values =
+        GetCharseatParams(trim, Get<TComboBox>("SizeCombo").Text(), NumberOf(Get<TEdit>("CvPercedit")));
+    s.Controldata = {values.Cv, values.FL, values.Xt, kFullPortPrefix + trim};
+    ShowTrimValues();
+  }
+  TidyPercentage();
+}
+
+void Tcalderform::StdportListboxClick(const TEventParams&) {
+  TIWUserSession& s = CurrentSession();
+  Get<TListBox>("FullportListbox").ItemIndex = -1;
+  auto& reduced = Get<TListBox>("StdportListbox");
+  if (reduced.ItemIndex >= 0) {
+    const std::string trim = reduced.Text();
+    const Tcontroldata values =
+        GetCharseatParams(trim, NextSmallerSize(Get<TComboBox>("SizeCombo")), NumberOf(Get<TEdit>("CvPercedit")));
+    s.Controldata = {values.Cv, values.FL, values.Xt, kReducedPortPrefix + trim};
+    ShowTrimValues();
+  }
+  TidyPercentage();
+}
+
+void Tcalderform::RecomputeChosenTrim() {
+  TIWUserSession& s = CurrentSession();
+  const double percent = NumberOf(Get<TEdit>("CvPercedit"));
+  const auto& sizes = Get<TComboBox>("SizeCombo");
+  const auto recompute = [&](const std::string& trim, const std::string& size) {
+    const Tcontroldata values = GetCharseatParams(trim, size, percent);
+    s.Controldata.Cv = values.Cv;
+    s.Controldata.FL = values.FL;
+    s.Controldata.Xt = values.Xt;
+    ShowTrimValues();
+  };
+  if (const auto& reduced = Get<TListBox>("StdportListbox"); reduced.ItemIndex >= 0) {
+    recompute(reduced.Text(), NextSmallerSize(sizes));
+  }
+  if (const auto& fullPort = Get<TListBox>("FullportListbox"); fullPort.ItemIndex >= 0) {
+    recompute(fullPort.Text(), sizes.Text());
+  }
+}
+
+void Tcalderform::CvPerceditAsyncChange(const TEventParams&) {
+  // A text that is not a number stops here with the conversion message; the
+  // trim keeps its values (rather than silently becoming 100 %).
+  auto& percent = Get<TEdit>("CvPercedit");
+  const double value = NumberOf(percent);
+  if (value > kMaxPercent) percent.Text = "100";
+  if (value < kMinTypedPercent) percent.Text = "0";
+  Get<TProgressBar>("CvProgressbar").Position = static_cast<int>(std::trunc(NumberOf(percent)));
+  RecomputeChosenTrim();
+}
+
+void Tcalderform::StepPercentage(double step) {
+  auto& percent = Get<TEdit>("CvPercedit");
+  const auto current = ParseNumber(percent.Text);
+  double value = current ? *current + step : kDefaultPercent;
+  if (step < 0 && value < kMinStepPercent) value = kMinStepPercent;
+  if (step > 0 && value > kMaxPercent) value = kMaxPercent;
+  percent.Text = FormatGeneral(value);
+  CvPerceditAsyncChange({});
+  updatedisplay();
+}
+
+void Tcalderform::Left10Click(const TEventParams&) { StepPercentage(-10); }
+void Tcalderform::Left1Click(const TEventParams&) { StepPercentage(-1); }
+void Tcalderform::Right1Click(const TEventParams&) { StepPercentage(1); }
+void Tcalderform::Right10Click(const TEventParams&) { StepPercentage(10); }
+
+void Tcalderform::CharseateditBtnClick(const TEventParams&) { Get<TRegion>("Charseatregion").Visible = true; }
+
+void Tcalderform::CharseatOKClick(const TEventParams&) {
+  updatedisplay();
+  Get<TRegion>("Charseatregion").Visible = false;
+}
+
+}  // namespace kesu
