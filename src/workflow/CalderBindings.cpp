@@ -46,6 +46,8 @@ constexpr Binding kSizingBindings[] = {
     {"AmbientRadio", "click", &Tcalderform::AmbientRadioClick},
     {"NonAmbientRadio", "click", &Tcalderform::NonAmbientRadioClick},
     {"Ambientclose", "click", &Tcalderform::AmbientcloseClick},
+    {"Ambientapply", "click", &Tcalderform::AmbientapplyClick},
+    {"AutocalcCheckbox", "click", &Tcalderform::AutocalcCheckboxClick},
     {"SizeCombo", "change", &Tcalderform::SizeComboChange},
     {"CvCombo", "change", &Tcalderform::CvComboChange},
     {"ModelTabs", "change", &Tcalderform::ModelTabsAsyncChange},

@@ -110,7 +110,12 @@ class Tcalderform : public ui::TPage {
   void AmbientRadioClick(const ui::TEventParams& params);
   void AmbientcloseClick(const ui::TEventParams& params);
   void NonAmbientRadioClick(const ui::TEventParams& params);
+  void AmbientapplyClick(const ui::TEventParams& params);
+  void AutocalcCheckboxClick(const ui::TEventParams& params);
   void ToggleSteamProperties(bool on);
+  // Fills the panel's properties from the water or air table at T (°F) when
+  // the auto-calculate box is checked.
+  void Autocalc(double temperatureF);
 
  private:
   // Controls and their bindings.
@@ -145,6 +150,10 @@ class Tcalderform : public ui::TPage {
   void RecomputeChosenTrim();
   void StepPercentage(double step);
   void ResetToListedValues();
+  // The inlet pressure as gage psi, whatever the entry basis.
+  double InletPsig() const;
+  // Inserts the applied fluid as the first row of `list` and selects it.
+  void InsertAppliedFluid(TMatData& list, const char* fluidCode);
 
   void BuildMenu();
   void BindHandlers();
