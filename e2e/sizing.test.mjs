@@ -110,3 +110,38 @@ test('two browsers size different fluids at once and each sees its own results',
   await a.context.close();
   await b.context.close();
 });
+
+test('control sizing with the 60 degree V trim stepped to 70 percent', async () => {
+  const { context, page } = await sizingPage();
+  await page.check('#ControlRB');
+  await page.locator('#CharseateditBtn').waitFor({ state: 'visible' });
+  await page.click('#CharseateditBtn');
+  await page.locator('#Charseatregion').waitFor({ state: 'visible' });
+  assert.equal(await page.inputValue('#CvPercedit'), '100');
+  await page.selectOption('#FullportListbox', { label: '60 deg V' });
+  for (const expected of ['90', '80', '70']) {
+    await page.click('#Left10');
+    await page.waitForFunction((v) => document.getElementById('CvPercedit').value === v, expected);
+  }
+  await page.click('#CharseatOK');
+  await page.locator('#Charseatregion').waitFor({ state: 'hidden' });
+  await page.waitForFunction(() => /@ 70%$/.test(
+    document.querySelectorAll('#ResultGrid tr')[2].querySelectorAll('td')[1].textContent));
+  assert.match(await result(page, 3).textContent(), /Full Port 60 deg V$/);
+  assert.deepEqual(context.problems, []);
+  await context.close();
+});
+
+test('water applied at 150 degrees F becomes a user fluid of its own', async () => {
+  const { context, page } = await sizingPage();
+  await page.check('#NonAmbientRadio');
+  await page.locator('#AmbientRegion').waitFor({ state: 'visible' });
+  await page.fill('#AmbTempEdit', '150');
+  await page.click('#Ambientapply');
+  await page.locator('#AmbientRegion').waitFor({ state: 'hidden' });
+  await expectResult(page, 8, '(USR) Water @ 150°F');
+  const selected = await page.locator('#MaterialCombo').evaluate((s) => s.options[s.selectedIndex].textContent);
+  assert.equal(selected, '(USR) Water @ 150°F');
+  assert.deepEqual(context.problems, []);
+  await context.close();
+});
