@@ -95,13 +95,17 @@ const std::array<Setter, 22>& Setters() {
       {"ListCv", Kind::Number, [](Inputs& in, double v) { in.calc.SetListCv(v); }},
       {"UpDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetUpDiam(v); }},
       {"DownDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetDownDiam(v); }},
-      {"ValveSize", Kind::Number, [](Inputs& in, double v) { in.calc.SetValveSize(static_cast<float>(v)); }},
-      {"InTemp", Kind::Number, [](Inputs& in, double v) { in.calc.SetInTemp(static_cast<float>(v)); }},
-      {"Fluid", Kind::Integer, [](Inputs& in, double v) { in.calc.SetFluid(static_cast<std::int32_t>(v)); }},
+      {"ValveSize", Kind::Number,
+       [](Inputs& in, double v) { in.calc.SetValveSize(static_cast<float>(v)); }},
+      {"InTemp", Kind::Number,
+       [](Inputs& in, double v) { in.calc.SetInTemp(static_cast<float>(v)); }},
+      {"Fluid", Kind::Integer,
+       [](Inputs& in, double v) { in.calc.SetFluid(static_cast<std::int32_t>(v)); }},
       {"CalcforCv", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetCalcforCv(v != 0); }},
       {"linTaper", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetlinTaper(v != 0); }},
       {"GageP", Kind::Boolean, [](Inputs& in, double v) { in.context.gageP = v != 0; }},
-      {"Superheatfactor", Kind::Number, [](Inputs& in, double v) { in.context.superheatfactor = v; }},
+      {"Superheatfactor", Kind::Number,
+       [](Inputs& in, double v) { in.context.superheatfactor = v; }},
       {"ControlFL", Kind::Number, [](Inputs& in, double v) { in.context.controlFL = v; }},
   }};
   return setters;
@@ -111,7 +115,9 @@ const std::array<Setter, 22>& Setters() {
 std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& error) {
   if (kind == Kind::Boolean) {
     const auto b = ParseBool(text);
-    if (!b) error = Concat(std::string_view("'"), text, std::string_view("' is not a Boolean (use -1, 0, 1, true or false)"));
+    if (!b)
+      error = Concat(std::string_view("'"), text,
+                     std::string_view("' is not a Boolean (use -1, 0, 1, true or false)"));
     return b ? std::optional<double>(*b ? 1.0 : 0.0) : std::nullopt;
   }
   const auto number = ParseNumber(text);
@@ -119,7 +125,8 @@ std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& e
     error = NotAFloatMessage(text);
     return std::nullopt;
   }
-  if (kind == Kind::Integer && (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)) {
+  if (kind == Kind::Integer &&
+      (*number != std::trunc(*number) || std::fabs(*number) > 2147483647.0)) {
     error = Concat(std::string_view("'"), text, std::string_view("' is not a whole number"));
     return std::nullopt;
   }
@@ -129,7 +136,8 @@ std::optional<double> ReadValue(Kind kind, std::string_view text, std::string& e
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";  // JSON has no infinities or NaN
   std::array<char, 32> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);  // shortest round trip
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value);  // shortest round trip
   return std::string(buf.data(), res.ptr);
 }
 
@@ -177,8 +185,9 @@ std::string ResultsJson(const TCvCalc& calc) {
 }
 
 CalcCommandResult UsageError(std::string_view argument, std::string_view problem) {
-  return {kUsageError, "", Concat(std::string_view("kesu-calc: argument '"), argument, std::string_view("': "), problem,
-                                  std::string_view("\n"))};
+  return {kUsageError, "",
+          Concat(std::string_view("kesu-calc: argument '"), argument, std::string_view("': "),
+                 problem, std::string_view("\n"))};
 }
 
 }  // namespace
@@ -197,7 +206,9 @@ CalcCommandResult RunCalcCommand(const std::vector<std::string>& args) {
     const std::string_view text = std::string_view(arg).substr(eq + 1);
     const auto& setters = Setters();
     const auto* setter = std::ranges::find(setters, name, &Setter::name);
-    if (setter == setters.end()) return UsageError(arg, Concat(std::string_view("unknown name '"), name, std::string_view("'")));
+    if (setter == setters.end())
+      return UsageError(arg,
+                        Concat(std::string_view("unknown name '"), name, std::string_view("'")));
     std::string error;
     const auto value = ReadValue(setter->kind, text, error);
     if (!value) return UsageError(arg, error);

@@ -18,7 +18,9 @@ void SetUp(TCvCalc& calc, Service service, bool cvMode) {
   calc.SetFluid(liquid ? 1 : gas ? 2 : 3);
   calc.SetCalcforCv(cvMode);
   calc.SetP1(100);
-  calc.SetP2(service == kWaterChoked ? 5 : service == kAirSonic || service == kSteamSonic ? 50 : 90);
+  calc.SetP2(service == kWaterChoked                          ? 5
+             : service == kAirSonic || service == kSteamSonic ? 50
+                                                              : 90);
   calc.SetFlow(liquid ? 100 : gas ? 10000 : 1000);
   calc.SetFMF(1);
   calc.SetSG(1);

@@ -280,16 +280,19 @@ int main(int argc, char** argv) {
     // Memory held by idle sessions on their sizing page, measured on the
     // fresh server before any other load.
     if (o.memorySessions > 0) {
-      if (server <= 0) throw std::invalid_argument("--memory needs --server (its process is measured)");
+      if (server <= 0)
+        throw std::invalid_argument("--memory needs --server (its process is measured)");
       Connection conn(o.port);
       conn.Request("GET", o.staticPath);
       const long empty = ResidentKb(server);
       // Each session has been used once: its page loaded and one sizing made.
       for (long s = 0; s < o.memorySessions; ++s) Sizing(conn, OpenSizingPage(conn));
       const long full = ResidentKb(server);
-      std::printf("memory: empty server %ld KB, with %ld idle sizing sessions %ld KB: %.1f KB per session\n",
-                  empty, o.memorySessions, full,
-                  static_cast<double>(full - empty) / static_cast<double>(o.memorySessions));
+      std::printf(
+          "memory: empty server %ld KB, with %ld idle sizing sessions %ld KB: %.1f KB per "
+          "session\n",
+          empty, o.memorySessions, full,
+          static_cast<double>(full - empty) / static_cast<double>(o.memorySessions));
     }
 
     // N sessions, each on its sizing page.
@@ -323,7 +326,9 @@ int main(int argc, char** argv) {
     Print("page events", events);
     Print("sizing events", sizings);
     Print("static file", statics);
-    const auto rate = [](const Stats& st) { return static_cast<double>(st.latenciesMs.size()) / st.seconds; };
+    const auto rate = [](const Stats& st) {
+      return static_cast<double>(st.latenciesMs.size()) / st.seconds;
+    };
     std::printf("events/s : static/s = %.2f\n", rate(events) / rate(statics));
     std::printf("sizing events/s : static/s = %.2f\n", rate(sizings) / rate(statics));
   } catch (const std::exception& e) {

@@ -80,15 +80,17 @@ constexpr double kN6Choked = 42.2211;
 
 // Absolute pressures and the other locals that every branch reads.
 struct TCvCalc::Conditions {
-  double q;    // flow in internal units (gpm, scfh, lb/h)
-  double P1;   // inlet pressure, psia
-  double P2;   // outlet pressure, psia
-  double dP;   // P1 - P2, psi
-  double T1;   // inlet temperature, °R
-  double FL;   // liquid pressure recovery factor
+  double q;   // flow in internal units (gpm, scfh, lb/h)
+  double P1;  // inlet pressure, psia
+  double P2;  // outlet pressure, psia
+  double dP;  // P1 - P2, psi
+  double T1;  // inlet temperature, °R
+  double FL;  // liquid pressure recovery factor
 };
 
-bool TCvCalc::SessionGageP() const { return context_ != nullptr && context_->GageP(); }
+bool TCvCalc::SessionGageP() const {
+  return context_ != nullptr && context_->GageP();
+}
 double TCvCalc::SessionSuperheatfactor() const {
   return context_ != nullptr ? context_->Superheatfactor() : 1.0;
 }
@@ -180,7 +182,8 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
   }
   Fflow = q;
   // With no viscosity the laminar flow qs is infinite: no correction.
-  if (mu > 0.0 && !(Fflow / LaminarFlowLowerBound(c.dP, C, mu, FL) < kCertainlyTurbulentFlowRatio)) {
+  if (mu > 0.0 &&
+      !(Fflow / LaminarFlowLowerBound(c.dP, C, mu, FL) < kCertainlyTurbulentFlowRatio)) {
     const double qs = kLaminarConstant * c.dP * std::pow(FS(C) * C, kLaminarFlowExponent) / mu;
     const double FR = kFRFlowModeOffset - kFRSlope * std::pow(Fflow / qs, kFRFlowModeExponent);
     if (FR < kFRLaminarLimit) {

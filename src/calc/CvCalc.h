@@ -91,9 +91,13 @@ class TCvCalc {
   // 1.0 and 0 for GageP, Superheatfactor and ControlFL.
   explicit TCvCalc(const CalcSessionContext* context = nullptr) : context_(context) {}
 
-#define KESU_TCVCALC_ACCESSORS(Type, Property, Field)           \
-  [[nodiscard]] const Type& Property() const { return Field; } \
-  void Set##Property(Type value) { Field = std::move(value); }
+#define KESU_TCVCALC_ACCESSORS(Type, Property, Field) \
+  [[nodiscard]] const Type& Property() const {        \
+    return Field;                                     \
+  }                                                   \
+  void Set##Property(Type value) {                    \
+    Field = std::move(value);                         \
+  }
   KESU_TCVCALC_PROPERTIES(KESU_TCVCALC_ACCESSORS)
 #undef KESU_TCVCALC_ACCESSORS
 

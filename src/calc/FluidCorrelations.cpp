@@ -24,7 +24,9 @@ constexpr double kStdFlowReferenceF = 60.0;
 
 // The coefficients are written as mantissa x 10^exponent, with 10^n an exact
 // power (the nearest double to 10^n), as the correlations are published.
-constexpr double E(double mantissa, double powerOfTen) { return mantissa * powerOfTen; }
+constexpr double E(double mantissa, double powerOfTen) {
+  return mantissa * powerOfTen;
+}
 
 // Walks a pressure table from the first row; the first row above P is the
 // upper row and the one before it the lower. At or past the last row the last
@@ -52,7 +54,9 @@ double LimitInletPressure(int fluidType, double p1, double vapourPressurePsia, b
   return p1;
 }
 
-double LimitOutletPressure(double p1, double p2) { return p2 >= p1 ? p1 - 1.0 : p2; }
+double LimitOutletPressure(double p1, double p2) {
+  return p2 >= p1 ? p1 - 1.0 : p2;
+}
 
 double SteamDensity(double p) {
   if (p < 9) {

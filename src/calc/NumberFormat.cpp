@@ -73,7 +73,8 @@ Decimal RoundDecimal(double value, int maxSignificant, int maxDecimals) {
 
 // Digit i of the decimal (0 = first significant), '0' past the end.
 char DigitAt(const Decimal& d, long i) {
-  return i >= 0 && i < static_cast<long>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
+  return i >= 0 && i < static_cast<long>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)]
+                                                          : '0';
 }
 
 std::string NonFiniteText(double value) {
@@ -132,10 +133,10 @@ std::string FormatGeneral(double value, int precision) {
 std::string FormatPattern(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   // Pass 1: the layout of the placeholders.
-  int intPlaces = 0;       // placeholders before the decimal point
-  int intZeroFrom = -1;    // index (from the left) of the first '0' before the point
-  int fracPlaces = 0;      // placeholders after the decimal point
-  int fracMandatory = 0;   // places up to and including the last '0' after the point
+  int intPlaces = 0;      // placeholders before the decimal point
+  int intZeroFrom = -1;   // index (from the left) of the first '0' before the point
+  int fracPlaces = 0;     // placeholders after the decimal point
+  int fracMandatory = 0;  // places up to and including the last '0' after the point
   bool seenPoint = false;
   for (char c : pattern) {
     if (c == '.') {
@@ -198,7 +199,9 @@ int DisplayDecimals(double value) {
   return 1 - static_cast<int>(std::floor(std::log10(v)));
 }
 
-std::string_view BoolText(bool value) { return value ? "-1" : "0"; }
+std::string_view BoolText(bool value) {
+  return value ? "-1" : "0";
+}
 
 std::optional<bool> ParseBool(std::string_view text) {
   if (EqualsIgnoreCase(text, "true")) return true;

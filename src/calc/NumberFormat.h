@@ -23,10 +23,14 @@ std::string FormatFixed(double value, int decimals);
 std::string FormatGeneral(double value, int precision);
 
 // general(8), as the results grid and reports use it.
-inline std::string FormatGeneral8(double value) { return FormatGeneral(value, 8); }
+inline std::string FormatGeneral8(double value) {
+  return FormatGeneral(value, 8);
+}
 
 // general: up to 15 significant digits, the ordinary number-to-text conversion.
-inline std::string FormatGeneral(double value) { return FormatGeneral(value, 15); }
+inline std::string FormatGeneral(double value) {
+  return FormatGeneral(value, 15);
+}
 
 // Float pattern such as "##.00": '#' an optional digit (no leading zero below
 // 1), '0' a mandatory digit, the first '.' the decimal point; further '.' are

@@ -14,6 +14,7 @@ constexpr double kSecondsPerHour = 3600.0;
 
 }  // namespace
 
+// clang-format off
 // Inside flow area, ft², per nominal size (in) and schedule:
 //                 Sched 40  Sched 80  Sched 120 Sched 160 Sanitary  XS        XXS
 const std::array<PipeFlowAreaRow, kPipeSizeCount> kPipeFlowAreas{{
@@ -34,17 +35,18 @@ const std::array<PipeFlowAreaRow, kPipeSizeCount> kPipeFlowAreas{{
     {10, {0.5475, 0.4989, 0.4481, 0.3941, 0, 0.499, 0.4176}},
     {12, {0.7773, 0.7058, 0.6303, 0.5592, 0, 0.777, 0.6303}},
 }};
+// clang-format on
 
 double CalcFp(float d, double d1, double d2, double c) {
   const auto square = [](double x) { return x * x; };
   const double dv = d;
   const double dSq = dv * dv;
-  const double r1 = dSq / (d1 * d1);          // d² / D1²
-  const double r2 = dSq / (d2 * d2);          // d² / D2²
-  const double k1 = 0.5 * square(1.0 - r1);   // inlet reducer
-  const double k2 = 1.0 * square(1.0 - r2);   // outlet increaser
-  const double kb1 = 1.0 - square(r1);        // Bernoulli, inlet: 1 - (d / D1)⁴
-  const double kb2 = 1.0 - square(r2);        // Bernoulli, outlet: 1 - (d / D2)⁴
+  const double r1 = dSq / (d1 * d1);         // d² / D1²
+  const double r2 = dSq / (d2 * d2);         // d² / D2²
+  const double k1 = 0.5 * square(1.0 - r1);  // inlet reducer
+  const double k2 = 1.0 * square(1.0 - r2);  // outlet increaser
+  const double kb1 = 1.0 - square(r1);       // Bernoulli, inlet: 1 - (d / D1)⁴
+  const double kb2 = 1.0 - square(r2);       // Bernoulli, outlet: 1 - (d / D2)⁴
   const double sumK = k1 + k2 + kb1 - kb2;
   return 1.0 / std::sqrt(sumK / kN2 * square(c / dSq) + 1.0);  // (…)^-0.5
 }
@@ -73,7 +75,8 @@ ScheduleList AvailableSchedules(double upstreamSize, double downstreamSize) {
   return result;
 }
 
-double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow, double volumeFactor) {
+double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow,
+                    double volumeFactor) {
   for (std::size_t s = 0; s < kScheduleNames.size(); ++s) {
     if (kScheduleNames[s] == scheduleName) {
       const double area = kPipeFlowAreas.at(static_cast<std::size_t>(sizeIndex)).areaSqFt[s];

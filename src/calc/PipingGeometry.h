@@ -21,7 +21,7 @@ inline constexpr std::array<std::string_view, kScheduleCount> kScheduleNames{
 inline constexpr std::string_view kNoAvailableSchedules = "No available schedules";
 
 struct PipeFlowAreaRow {
-  double nominalSize;                          // inches
+  double nominalSize;                           // inches
   std::array<double, kScheduleCount> areaSqFt;  // inside flow area, ft²; 0 = no such pipe
 };
 

@@ -2,6 +2,9 @@
 
 namespace kesu {
 
+// The rows stay one per line, as the tables are published.
+// clang-format off
+
 // Saturated steam: pressure psia, pressure psig (psia - 14.7), temperature °F.
 const std::array<SteamSaturationRow, 67> kSteamSaturationTable{{
     {15, 0.3, 213.03},
@@ -141,5 +144,7 @@ const std::array<SteamPressurePoint, 29> kSteamVolumeTable{{
     {3200, 0.05663},
     {3208.2, 0.05078},
 }};
+
+// clang-format on
 
 }  // namespace kesu

@@ -4,12 +4,12 @@
 #include <cassert>
 #include <cctype>
 
-
 namespace kesu {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -22,7 +22,8 @@ void RemoveDuplicates(std::vector<std::string>& list) {
   std::vector<std::string> kept;
   kept.reserve(list.size());
   for (auto& text : list) {
-    const bool seen = std::ranges::any_of(kept, [&](const std::string& k) { return EqualsIgnoreCase(k, text); });
+    const bool seen =
+        std::ranges::any_of(kept, [&](const std::string& k) { return EqualsIgnoreCase(k, text); });
     if (!seen) kept.push_back(std::move(text));
   }
   list = std::move(kept);

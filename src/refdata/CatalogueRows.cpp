@@ -5,6 +5,9 @@
 // with its leading blank included).
 namespace kesu {
 
+// The rows stay one per line, as the tables are published.
+// clang-format off
+
 // DISPLAY_NA, SG_LIQ, CRIT_PRES (psia), CRIT_TEMP (°R), VISC (cP), SPEC_HEAT,
 // VAP_PRES (psia), AMB_TEMP (°F)
 const std::array<LiquidRow, 37> kLiquidRows{{
@@ -311,5 +314,7 @@ const std::array<FlowUnitRow, 24> kGasFlowUnitRows{{
     {"Pounds per Hour", 13.0719, "lbs/hr"},
     {"Kilograms per Hour", 28.818572, "kg/hr"},
 }};
+
+// clang-format on
 
 }  // namespace kesu

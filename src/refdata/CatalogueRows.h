@@ -71,9 +71,9 @@ inline constexpr FlXtValues kRoundPortFlXt{
     {0.78, 0.74, 0.71, 0.67, 0.62, 0.56, 0.49, 0.38, 0.26, 0.15}};
 
 struct CharseatRow {
-  double SIZE;                           // nominal valve size, in
-  std::string_view DESCR;                // seat description
-  double MAXCV;                          // Cv at 100 % travel
+  double SIZE;                              // nominal valve size, in
+  std::string_view DESCR;                   // seat description
+  double MAXCV;                             // Cv at 100 % travel
   std::array<double, kTravelSteps - 1> CV;  // Cv at 10 % … 90 % travel
   FlXtSet set;
   const FlXtValues& FlXt() const {

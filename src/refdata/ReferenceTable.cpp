@@ -12,7 +12,8 @@ const std::vector<ReferenceTable::Column> kNoColumns;
 
 ReferenceTable::ReferenceTable(std::string name, std::vector<Column> columns,
                                std::vector<std::vector<Cell>> rows)
-    : data_(std::make_shared<const Data>(Data{std::move(name), std::move(columns), std::move(rows)})) {
+    : data_(std::make_shared<const Data>(
+          Data{std::move(name), std::move(columns), std::move(rows)})) {
   for (const auto& row : data_->rows) {
     if (row.size() != data_->columns.size()) {
       throw std::logic_error("reference table " + data_->name + ": row width differs from columns");
@@ -20,8 +21,12 @@ ReferenceTable::ReferenceTable(std::string name, std::vector<Column> columns,
   }
 }
 
-const std::string& ReferenceTable::Name() const { return data_ ? data_->name : kEmptyName; }
-int ReferenceTable::RowCount() const { return data_ ? static_cast<int>(data_->rows.size()) : 0; }
+const std::string& ReferenceTable::Name() const {
+  return data_ ? data_->name : kEmptyName;
+}
+int ReferenceTable::RowCount() const {
+  return data_ ? static_cast<int>(data_->rows.size()) : 0;
+}
 int ReferenceTable::ColumnCount() const {
   return data_ ? static_cast<int>(data_->columns.size()) : 0;
 }
@@ -50,13 +55,15 @@ const ReferenceTable::Cell& ReferenceTable::At(int row, int columnIndex) const {
 
 double ReferenceTable::Number(int row, int columnIndex) const {
   const auto* value = std::get_if<double>(&At(row, columnIndex));
-  if (value == nullptr) throw std::logic_error("reference table " + Name() + ": text column read as number");
+  if (value == nullptr)
+    throw std::logic_error("reference table " + Name() + ": text column read as number");
   return *value;
 }
 
 const std::string& ReferenceTable::Text(int row, int columnIndex) const {
   const auto* value = std::get_if<std::string>(&At(row, columnIndex));
-  if (value == nullptr) throw std::logic_error("reference table " + Name() + ": number column read as text");
+  if (value == nullptr)
+    throw std::logic_error("reference table " + Name() + ": number column read as text");
   return *value;
 }
 

@@ -22,7 +22,8 @@ class ReferenceTable {
   };
 
   ReferenceTable() = default;
-  ReferenceTable(std::string name, std::vector<Column> columns, std::vector<std::vector<Cell>> rows);
+  ReferenceTable(std::string name, std::vector<Column> columns,
+                 std::vector<std::vector<Cell>> rows);
 
   const std::string& Name() const;
   int RowCount() const;

@@ -32,7 +32,8 @@ ColumnSpec<Row> TextColumn(std::string name, std::string_view Row::*member) {
 }
 
 template <class Row>
-ReferenceTable Build(std::string name, std::span<const Row> rows, const std::vector<ColumnSpec<Row>>& specs) {
+ReferenceTable Build(std::string name, std::span<const Row> rows,
+                     const std::vector<ColumnSpec<Row>>& specs) {
   std::vector<ReferenceTable::Column> columns;
   columns.reserve(specs.size());
   for (const auto& spec : specs) columns.push_back({spec.name, spec.isText});
@@ -58,21 +59,25 @@ ReferenceTable BuildCharseats() {
       TextColumn("DESCR", &CharseatRow::DESCR),
   };
   for (std::size_t i = 0; i + 1 < kTravelSteps; ++i) {
-    specs.push_back({TravelColumn("CV", i), false, [i](const CharseatRow& r) { return Cell{r.CV[i]}; }});
+    specs.push_back(
+        {TravelColumn("CV", i), false, [i](const CharseatRow& r) { return Cell{r.CV[i]}; }});
   }
   for (std::size_t i = 0; i < kTravelSteps; ++i) {
-    specs.push_back({TravelColumn("FL", i), false, [i](const CharseatRow& r) { return Cell{r.FlXt().FL[i]}; }});
+    specs.push_back(
+        {TravelColumn("FL", i), false, [i](const CharseatRow& r) { return Cell{r.FlXt().FL[i]}; }});
   }
   for (std::size_t i = 0; i < kTravelSteps; ++i) {
-    specs.push_back({TravelColumn("XT", i), false, [i](const CharseatRow& r) { return Cell{r.FlXt().XT[i]}; }});
+    specs.push_back(
+        {TravelColumn("XT", i), false, [i](const CharseatRow& r) { return Cell{r.FlXt().XT[i]}; }});
   }
   return Build<CharseatRow>("CharseatsDataSet", kCharseatRows, specs);
 }
 
 ReferenceTable BuildFlowUnits(std::string name, std::span<const FlowUnitRow> rows) {
-  return Build<FlowUnitRow>(std::move(name), rows,
-                            {TextColumn("LABEL", &FlowUnitRow::LABEL), NumberColumn("FMF", &FlowUnitRow::FMF),
-                             TextColumn("SHLABEL", &FlowUnitRow::SHLABEL)});
+  return Build<FlowUnitRow>(
+      std::move(name), rows,
+      {TextColumn("LABEL", &FlowUnitRow::LABEL), NumberColumn("FMF", &FlowUnitRow::FMF),
+       TextColumn("SHLABEL", &FlowUnitRow::SHLABEL)});
 }
 
 ReferenceTables BuildShipped() {
@@ -80,9 +85,11 @@ ReferenceTables BuildShipped() {
   t.LiqDataSet = Build<LiquidRow>(
       "LiqDataSet", kLiquidRows,
       {TextColumn("DISPLAY_NA", &LiquidRow::DISPLAY_NA), NumberColumn("SG_LIQ", &LiquidRow::SG_LIQ),
-       NumberColumn("CRIT_PRES", &LiquidRow::CRIT_PRES), NumberColumn("CRIT_TEMP", &LiquidRow::CRIT_TEMP),
-       NumberColumn("VISC", &LiquidRow::VISC), NumberColumn("SPEC_HEAT", &LiquidRow::SPEC_HEAT),
-       NumberColumn("VAP_PRES", &LiquidRow::VAP_PRES), NumberColumn("AMB_TEMP", &LiquidRow::AMB_TEMP)});
+       NumberColumn("CRIT_PRES", &LiquidRow::CRIT_PRES),
+       NumberColumn("CRIT_TEMP", &LiquidRow::CRIT_TEMP), NumberColumn("VISC", &LiquidRow::VISC),
+       NumberColumn("SPEC_HEAT", &LiquidRow::SPEC_HEAT),
+       NumberColumn("VAP_PRES", &LiquidRow::VAP_PRES),
+       NumberColumn("AMB_TEMP", &LiquidRow::AMB_TEMP)});
   t.GasDataSet = Build<GasRow>(
       "GasDataSet", kGasRows,
       {TextColumn("DISPLAY_NA", &GasRow::DISPLAY_NA), NumberColumn("SG_GAS", &GasRow::SG_GAS),
@@ -91,11 +98,11 @@ ReferenceTables BuildShipped() {
        NumberColumn("VISC", &GasRow::VISC), NumberColumn("SPEC_HEAT", &GasRow::SPEC_HEAT),
        NumberColumn("VAP_PRES", &GasRow::VAP_PRES), NumberColumn("AMB_TEMP", &GasRow::AMB_TEMP),
        NumberColumn("COMPRESS", &GasRow::COMPRESS)});
-  t.SteamDataSet = Build<SteamSaturationRow>(
-      "SteamDataSet", kSteamSaturationTable,
-      {NumberColumn("ASTPABS", &SteamSaturationRow::ASTPABS),
-       NumberColumn("ASTPGAUGE", &SteamSaturationRow::ASTPGAUGE),
-       NumberColumn("ASTTEMP", &SteamSaturationRow::ASTTEMP)});
+  t.SteamDataSet =
+      Build<SteamSaturationRow>("SteamDataSet", kSteamSaturationTable,
+                                {NumberColumn("ASTPABS", &SteamSaturationRow::ASTPABS),
+                                 NumberColumn("ASTPGAUGE", &SteamSaturationRow::ASTPGAUGE),
+                                 NumberColumn("ASTTEMP", &SteamSaturationRow::ASTTEMP)});
   t.WaterPropsDataSet = Build<WaterPropsRow>(
       "WaterPropsDataSet", kWaterPropsRows,
       {NumberColumn("DEGREESF", &WaterPropsRow::DEGREESF), NumberColumn("VP", &WaterPropsRow::VP),

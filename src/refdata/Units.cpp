@@ -26,7 +26,8 @@ std::vector<Tflowunit> FlowUnits(const ReferenceTable& table) {
   const int factor = table.ColumnIndex("FMF");
   const int shortLabel = table.ColumnIndex("SHLABEL");
   for (int row = 1; row <= table.RowCount(); ++row) {
-    units.push_back({table.Text(row, label), table.Number(row, factor), table.Text(row, shortLabel)});
+    units.push_back(
+        {table.Text(row, label), table.Number(row, factor), table.Text(row, shortLabel)});
   }
   return units;
 }
@@ -53,8 +54,12 @@ std::string PressureLabel(std::string_view units, bool gage) {
 bool IsMassFlowUnit(std::string_view shortLabel) {
   return shortLabel == "lbs/hr" || shortLabel == "kg/hr";
 }
-bool IsActualGasUnit(std::string_view label) { return label.starts_with("Act"); }
-bool IsNormalGasUnit(std::string_view label) { return label.starts_with("Nor"); }
+bool IsActualGasUnit(std::string_view label) {
+  return label.starts_with("Act");
+}
+bool IsNormalGasUnit(std::string_view label) {
+  return label.starts_with("Nor");
+}
 
 double LiquidFlowFactor(const Tflowunit& unit, double specificGravity) {
   return IsMassFlowUnit(unit.Shlabel) ? unit.FMF / specificGravity : unit.FMF;
@@ -62,12 +67,15 @@ double LiquidFlowFactor(const Tflowunit& unit, double specificGravity) {
 
 double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig) {
   double factor = unit.FMF;
-  if (IsActualGasUnit(unit.Flabel)) factor = StdFlowFactor(factor, inletPsig, kActualFlowTemperatureF);
+  if (IsActualGasUnit(unit.Flabel))
+    factor = StdFlowFactor(factor, inletPsig, kActualFlowTemperatureF);
   if (IsMassFlowUnit(unit.Shlabel)) factor = factor / specificGravity;
   return factor;
 }
 
-double MetresPerSecond(double feetPerSecond) { return feetPerSecond / kFeetPerMetre; }
+double MetresPerSecond(double feetPerSecond) {
+  return feetPerSecond / kFeetPerMetre;
+}
 
 std::string VelocityText(double feetPerSecond, double metresPerSecond) {
   return FormatFixed(feetPerSecond, 1) + " " + std::string(kFeetPerSecondLabel) + "    (" +
@@ -75,8 +83,8 @@ std::string VelocityText(double feetPerSecond, double metresPerSecond) {
 }
 
 bool ReportVelocityIsMetric(std::string_view pressureUnits) {
-  static constexpr std::array<std::string_view, 5> kImperialVelocityUnits{"psig", "In/H2O", "In/Hg", "bar",
-                                                                          "mbar"};
+  static constexpr std::array<std::string_view, 5> kImperialVelocityUnits{"psig", "In/H2O", "In/Hg",
+                                                                          "bar", "mbar"};
   return std::ranges::find(kImperialVelocityUnits, pressureUnits) == kImperialVelocityUnits.end();
 }
 

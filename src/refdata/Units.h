@@ -33,9 +33,13 @@ const Tflowunit& SteamFlowUnitByLabel(std::string_view label);
 
 // psi = entered value x PMF (psi per unit). Holds for pressures, drops and
 // limits alike; the basis (gage or absolute) is unchanged.
-constexpr double PressureToPsi(double entered, double pmf) { return entered * pmf; }
+constexpr double PressureToPsi(double entered, double pmf) {
+  return entered * pmf;
+}
 // Shown value = psi / PMF.
-constexpr double PsiToPressureUnit(double psi, double pmf) { return psi / pmf; }
+constexpr double PsiToPressureUnit(double psi, double pmf) {
+  return psi / pmf;
+}
 
 // Label of an entered pressure: the unit's UNITS text in gage entry; in
 // absolute entry "psia" for "psig" and otherwise UNITS + " (abs)".
@@ -64,13 +68,21 @@ double LiquidFlowFactor(const Tflowunit& unit, double specificGravity);
 double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig);
 
 // Internal flow = entered flow x factor; shown flow = internal / factor.
-constexpr double FlowToInternal(double entered, double factor) { return entered * factor; }
-constexpr double FlowFromInternal(double internal, double factor) { return internal / factor; }
+constexpr double FlowToInternal(double entered, double factor) {
+  return entered * factor;
+}
+constexpr double FlowFromInternal(double internal, double factor) {
+  return internal / factor;
+}
 
 // --- Temperature -------------------------------------------------------------
 
-constexpr double FahrenheitFromCelsius(double c) { return c * 1.8 + 32.0; }
-constexpr double CelsiusFromFahrenheit(double f) { return (f - 32.0) * 5.0 / 9.0; }
+constexpr double FahrenheitFromCelsius(double c) {
+  return c * 1.8 + 32.0;
+}
+constexpr double CelsiusFromFahrenheit(double f) {
+  return (f - 32.0) * 5.0 / 9.0;
+}
 inline constexpr std::string_view kFahrenheitLabel = "° F";
 inline constexpr std::string_view kCelsiusLabel = "° C";
 

@@ -48,7 +48,8 @@ const TEventHandler* TPage::Handler(std::string_view control, std::string_view e
 
 std::string TPage::EventsOf(std::string_view control) const {
   std::string events;
-  for (auto it = handlers_.lower_bound(std::pair{control, std::string_view()}); it != handlers_.end(); ++it) {
+  for (auto it = handlers_.lower_bound(std::pair{control, std::string_view()});
+       it != handlers_.end(); ++it) {
     if (it->first.first != control) break;
     if (!events.empty()) events += ' ';
     events += it->first.second;
@@ -71,7 +72,9 @@ json TPage::Snapshot() const {
 
 namespace {
 
-std::uint64_t HashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::uint64_t HashText(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
 // Texts that are not UTF-8 hash by their replaced form, as they are sent.
 std::uint64_t HashValue(const json& value) {
   return HashText(value.dump(-1, ' ', false, json::error_handler_t::replace));

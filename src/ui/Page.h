@@ -124,7 +124,7 @@ class TPage {
   // for as long as it lives.
   void Compact();
   bool compacted_ = false;
-  std::string fingerprint_;                  // scratch buffer
+  std::string fingerprint_;  // scratch buffer
 };
 
 }  // namespace kesu::ui

@@ -22,7 +22,8 @@ constexpr std::size_t kResultColumns = 2;
 }  // namespace
 
 void Tcalderform::CreateSizingControls(TControl& area) {
-  const auto group = [this](const char* name, TControl& parent, std::string_view caption) -> TRegion& {
+  const auto group = [this](const char* name, TControl& parent,
+                            std::string_view caption) -> TRegion& {
     auto& r = Add<TRegion>(name, &parent);
     r.Caption = std::string(caption);
     return r;
@@ -34,8 +35,8 @@ void Tcalderform::CreateSizingControls(TControl& area) {
     l.For = forControl;
     return l;
   };
-  const auto radio = [this](const char* name, TControl& parent, std::string_view caption, const char* groupName,
-                            bool checked = false) -> TRadioButton& {
+  const auto radio = [this](const char* name, TControl& parent, std::string_view caption,
+                            const char* groupName, bool checked = false) -> TRadioButton& {
     auto& r = Add<TRadioButton>(name, &parent);
     r.Caption = std::string(caption);
     r.Group = groupName;
@@ -152,7 +153,8 @@ void Tcalderform::CreateFluidPanel(TControl& parent) {
   auto& panel = Add<TRegion>("AmbientRegion", &parent);
   panel.Visible = false;
   Add<TLabel>("AmbientRegionLabel", &panel).Caption = "Non Ambient / Custom Fluid Parameters";
-  const auto field = [&](const char* labelName, const char* caption, const char* editName, const char* text) {
+  const auto field = [&](const char* labelName, const char* caption, const char* editName,
+                         const char* text) {
     auto& l = Add<TLabel>(labelName, &panel);
     l.Caption = caption;
     l.For = editName;
@@ -203,8 +205,10 @@ void Tcalderform::CreateTrimRegion(TControl& parent) {
   auto& progress = Add<TProgressBar>("CvProgressbar", &region);
   progress.Position = 85;
   // Step buttons: arrow pictures that move the percentage by -10, -1, +1, +10.
-  const std::pair<const char*, const char*> steps[] = {
-      {"Left10", "10 percent less"}, {"Left1", "1 percent less"}, {"Right1", "1 percent more"}, {"Right10", "10 percent more"}};
+  const std::pair<const char*, const char*> steps[] = {{"Left10", "10 percent less"},
+                                                       {"Left1", "1 percent less"},
+                                                       {"Right1", "1 percent more"},
+                                                       {"Right10", "10 percent more"}};
   for (const auto& [name, alt] : steps) {
     auto& arrow = Add<TPicture>(name, &region);
     arrow.Src = ui::TWebApplication::ApplicationFilesURL() + name + ".png";

@@ -27,8 +27,8 @@ constexpr int kEnter = 13;
 // (letters, Backspace, arrows, the main minus and comma) removes the character
 // it produced.
 bool IsAllowedEntryKey(int key) {
-  return key == 9 || (key >= 46 && key <= 57) || (key >= 96 && key <= 106) || key == 109 || key == 110 ||
-         key == 190;
+  return key == 9 || (key >= 46 && key <= 57) || (key >= 96 && key <= 106) || key == 109 ||
+         key == 110 || key == 190;
 }
 
 // The key code of a key event; a code that is not a whole number stops the
@@ -46,7 +46,8 @@ int WhichKey(const TEventParams& params) {
 
 }  // namespace
 
-void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params, bool alwaysSizeOnEnter) {
+void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params,
+                           bool alwaysSizeOnEnter) {
   const int key = WhichKey(params);
   auto& edit = Get<TEdit>(entry);
   if (key == kEnter) {
@@ -60,29 +61,71 @@ void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params, b
   if (!IsAllowedEntryKey(key) && !edit.Text.empty()) edit.Text.pop_back();
 }
 
-void Tcalderform::FloweditAsyncKeyDown(const TEventParams& p) { EntryKey("Flowedit", p, false); }
-void Tcalderform::FLeditAsyncKeyDown(const TEventParams& p) { EntryKey("FLedit", p, true); }
-void Tcalderform::MinFlowEditAsyncKeyDown(const TEventParams& p) { EntryKey("MinFlowEdit", p, false); }
-void Tcalderform::MaxFloweditAsyncKeyDown(const TEventParams& p) { EntryKey("MaxFlowedit", p, false); }
-void Tcalderform::UpDiamEditAsyncKeyDown(const TEventParams& p) { EntryKey("UpDiamEdit", p, false); }
-void Tcalderform::DownDiamEditAsyncKeyDown(const TEventParams& p) { EntryKey("DownDiamEdit", p, false); }
-void Tcalderform::InletPressEditAsyncKeyDown(const TEventParams& p) { EntryKey("InletPressEdit", p, false); }
-void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) { EntryKey("OutletPressEdit", p, false); }
+void Tcalderform::FloweditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("Flowedit", p, false);
+}
+void Tcalderform::FLeditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("FLedit", p, true);
+}
+void Tcalderform::MinFlowEditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("MinFlowEdit", p, false);
+}
+void Tcalderform::MaxFloweditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("MaxFlowedit", p, false);
+}
+void Tcalderform::UpDiamEditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("UpDiamEdit", p, false);
+}
+void Tcalderform::DownDiamEditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("DownDiamEdit", p, false);
+}
+void Tcalderform::InletPressEditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("InletPressEdit", p, false);
+}
+void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) {
+  EntryKey("OutletPressEdit", p, false);
+}
 
-void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) { CurrentSession().TargetITcount = 0; }
+void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) {
+  CurrentSession().TargetITcount = 0;
+}
 
-void Tcalderform::RefreshButtonClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::CvRBClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::NormRBClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::MMNRBClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::GagePClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::AbsPClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::P2RBClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::DeltaPRBClick(const TEventParams&) { updatedisplay(); }
-void Tcalderform::PressUnitComboChange(const TEventParams&) { updatedisplay(); }
-void Tcalderform::FlowUnitComboChange(const TEventParams&) { updatedisplay(); }
-void Tcalderform::PipeSchedComboChange(const TEventParams&) { updatedisplay(); }
-void Tcalderform::LinkDiamsCheckClick(const TEventParams&) { updatedisplay(); }
+void Tcalderform::RefreshButtonClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::CvRBClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::NormRBClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::MMNRBClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::GagePClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::AbsPClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::P2RBClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::DeltaPRBClick(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::PressUnitComboChange(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::FlowUnitComboChange(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::PipeSchedComboChange(const TEventParams&) {
+  updatedisplay();
+}
+void Tcalderform::LinkDiamsCheckClick(const TEventParams&) {
+  updatedisplay();
+}
 
 void Tcalderform::FlowRBClick(const TEventParams&) {
   Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
@@ -137,7 +180,8 @@ void Tcalderform::Initializeinputs() {
   Get<TRadioButton>("LiquidRB").Check();
   ToggleSteamProperties(false);
 
-  calder::SetItems(Get<TComboBox>("CvCombo"), ValidCvlist(Get<TComboBox>("SizeCombo").Text(), *s.ValveTable));
+  calder::SetItems(Get<TComboBox>("CvCombo"),
+                   ValidCvlist(Get<TComboBox>("SizeCombo").Text(), *s.ValveTable));
   auto& pressUnits = Get<TComboBox>("PressUnitCombo");
   pressUnits.Items = s.PressUnitLabels.Strings();
   calder::SelectFirstIfNone(pressUnits);
@@ -160,7 +204,8 @@ void Tcalderform::Initializeinputs() {
   s.NonAmbientData.Superheatfactor = 1;
   s.UserMaterialLoaded = false;
   s.EnhancedMNM = false;
-  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"}) Get<TLabel>(name).Caption.clear();
+  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"})
+    Get<TLabel>(name).Caption.clear();
   s.Charttype = 0;
   s.TargetITcount = 0;
 }

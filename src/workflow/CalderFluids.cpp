@@ -43,7 +43,8 @@ std::string WithUserPrefix(const std::string& name) {
 // The name of a fluid applied at a temperature: inside the band the typed
 // name; outside it the name before " @" (or the whole name) with the new
 // temperature suffix.
-std::string NameAtTemperature(const std::string& typed, const std::string& suffix, bool insideBand) {
+std::string NameAtTemperature(const std::string& typed, const std::string& suffix,
+                              bool insideBand) {
   if (insideBand) return typed;
   const auto at = typed.find('@');
   if (at == std::string::npos) return typed + suffix;
@@ -54,8 +55,12 @@ std::string NameAtTemperature(const std::string& typed, const std::string& suffi
 
 // --- Fluid state and fluid list -------------------------------------------------
 
-void Tcalderform::LiquidRBClick(const TEventParams& p) { SelectFluidState(CurrentSession().LiqMatData, p); }
-void Tcalderform::GasRBClick(const TEventParams& p) { SelectFluidState(CurrentSession().GasMatData, p); }
+void Tcalderform::LiquidRBClick(const TEventParams& p) {
+  SelectFluidState(CurrentSession().LiqMatData, p);
+}
+void Tcalderform::GasRBClick(const TEventParams& p) {
+  SelectFluidState(CurrentSession().GasMatData, p);
+}
 
 void Tcalderform::SelectFluidState(const TMatData& list, const TEventParams& p) {
   auto& material = Get<TComboBox>("MaterialCombo");
@@ -80,21 +85,27 @@ void Tcalderform::SteamRBClick(const TEventParams& p) {
 }
 
 void Tcalderform::ToggleSteamProperties(bool on) {
-  Get<TRadioButton>("AmbientRadio").Caption = std::string(on ? text::kSaturatedSteam : text::kAmbientListed);
-  Get<TRadioButton>("NonAmbientRadio").Caption = std::string(on ? text::kSuperheatedSteam : text::kNonAmbient);
-  for (const char* name : {"AmbSpecHeatLabel", "AmbCompressLabel", "AmbSpecGravLabel", "AmbViscLabel"}) {
+  Get<TRadioButton>("AmbientRadio").Caption =
+      std::string(on ? text::kSaturatedSteam : text::kAmbientListed);
+  Get<TRadioButton>("NonAmbientRadio").Caption =
+      std::string(on ? text::kSuperheatedSteam : text::kNonAmbient);
+  for (const char* name :
+       {"AmbSpecHeatLabel", "AmbCompressLabel", "AmbSpecGravLabel", "AmbViscLabel"}) {
     Get<TLabel>(name).Visible = !on;
   }
-  for (const char* name : {"AmbSpecHeatEdit", "AmbCompressEdit", "AmbSpecGravEdit", "AmbViscEdit"}) {
+  for (const char* name :
+       {"AmbSpecHeatEdit", "AmbCompressEdit", "AmbSpecGravEdit", "AmbViscEdit"}) {
     Get<TEdit>(name).Visible = !on;
   }
-  Get<TLabel>("AmbientRegionLabel").Caption = std::string(on ? text::kSuperheatedTitle : text::kNonAmbientTitle);
+  Get<TLabel>("AmbientRegionLabel").Caption =
+      std::string(on ? text::kSuperheatedTitle : text::kNonAmbientTitle);
 }
 
 void Tcalderform::MaterialComboChange(const TEventParams& p) {
   TIWUserSession& s = CurrentSession();
   const std::string name = Get<TComboBox>("MaterialCombo").Text();
-  if ((name == "Unlisted Fluid" || name == "Unlisted Gas") && !Get<TRegion>("AmbientRegion").Visible) {
+  if ((name == "Unlisted Fluid" || name == "Unlisted Gas") &&
+      !Get<TRegion>("AmbientRegion").Visible) {
     Get<TRadioButton>("NonAmbientRadio").Check();
     NonAmbientRadioClick(p);
     Get<TEdit>("AmbMaterialEdit").Text = name;
@@ -168,7 +179,8 @@ void Tcalderform::NonAmbientRadioClick(const TEventParams&) {
       autocalc.Visible = s.Printvar.Material.find("Air") != std::string::npos;
     }
     const double t = calc.InTemp();
-    Get<TEdit>("AmbTempEdit").Text = fahrenheit ? FormatGeneral(t) : FormatFixed(CelsiusFromFahrenheit(t), 2);
+    Get<TEdit>("AmbTempEdit").Text =
+        fahrenheit ? FormatGeneral(t) : FormatFixed(CelsiusFromFahrenheit(t), 2);
     // Saved user fluids are offered for loading until they have been loaded.
     if (!s.UserMaterialLoaded) load.Visible = true;
   } else {
@@ -262,10 +274,11 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
     updatedisplay();
     m.Name = WithUserPrefix(m.Name);  // the inserted row keeps the plain name
   } else {
-    const std::string threshold =
-        fahrenheit ? FormatFixed(tsat, 1) + "° F" : FormatFixed(CelsiusFromFahrenheit(tsat), 1) + "° C";
-    WebApplication().ShowMessage("Entered temperature is less than the superheated steam threshold of " + threshold +
-                                 std::string(text::kLineBreak) + std::string(text::kPleaseReenter));
+    const std::string threshold = fahrenheit ? FormatFixed(tsat, 1) + "° F"
+                                             : FormatFixed(CelsiusFromFahrenheit(tsat), 1) + "° C";
+    WebApplication().ShowMessage(
+        "Entered temperature is less than the superheated steam threshold of " + threshold +
+        std::string(text::kLineBreak) + std::string(text::kPleaseReenter));
     m.Temperature = tsat;
     m.Name = WithUserPrefix(m.Name);
   }
@@ -298,7 +311,9 @@ void Tcalderform::Autocalc(double temperatureF) {
     const auto [lo, hi] = bracket(s.WaterPropTable);
     const auto& a = s.WaterPropTable[lo];
     const auto& b = s.WaterPropTable[hi];
-    const auto at = [&](double ya, double yb) { return Interpolate(a.DegreesF, b.DegreesF, ya, yb, temperatureF); };
+    const auto at = [&](double ya, double yb) {
+      return Interpolate(a.DegreesF, b.DegreesF, ya, yb, temperatureF);
+    };
     Get<TEdit>("AmbSpecHeatEdit").Text = FormatFixed(at(a.VP, b.VP) / s.Calc().PMF(), 2);
     Get<TEdit>("AmbViscEdit").Text = FormatFixed(at(a.Visc, b.Visc), 3);
     Get<TEdit>("AmbSpecGravEdit").Text = FormatFixed(at(a.SG, b.SG), 2);
@@ -306,7 +321,8 @@ void Tcalderform::Autocalc(double temperatureF) {
     const auto [lo, hi] = bracket(s.AirPropTable);
     const auto& a = s.AirPropTable[lo];
     const auto& b = s.AirPropTable[hi];
-    Get<TEdit>("AmbViscEdit").Text = FormatFixed(Interpolate(a.DegreesF, b.DegreesF, a.Visc, b.Visc, temperatureF), 3);
+    Get<TEdit>("AmbViscEdit").Text =
+        FormatFixed(Interpolate(a.DegreesF, b.DegreesF, a.Visc, b.Visc, temperatureF), 3);
   }
 }
 

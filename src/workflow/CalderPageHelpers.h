@@ -19,7 +19,9 @@ inline double NumberOf(std::string_view text) {
   throw std::invalid_argument(NotAFloatMessage(text));
 }
 
-inline double NumberOf(const ui::TEdit& edit) { return NumberOf(edit.Text); }
+inline double NumberOf(const ui::TEdit& edit) {
+  return NumberOf(edit.Text);
+}
 
 // Replaces a list's items; the selected position is kept while it is inside
 // the new list, otherwise the first entry (or none, for an empty list) is

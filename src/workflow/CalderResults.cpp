@@ -45,7 +45,9 @@ constexpr double kMinControlTravel = 20;
 constexpr double kMaxControlTravel = 85;
 
 // auto(x, y): x with the decimals that DisplayDecimals gives for y.
-std::string Auto(double x, double y) { return FormatFixed(x, DisplayDecimals(y)); }
+std::string Auto(double x, double y) {
+  return FormatFixed(x, DisplayDecimals(y));
+}
 
 void SetRow(TGrid& grid, std::size_t row, std::string_view label, std::string value) {
   grid.Cell(row, 0).Text = std::string(label);
@@ -56,10 +58,11 @@ void SetRow(TGrid& grid, std::size_t row, std::string_view label, std::string va
 
 void Tcalderform::FormatResultGrid() {
   auto& grid = Get<TGrid>("ResultGrid");
-  const std::pair<std::size_t, std::string_view> headers[] = {{kResultsHeader, text::kHeaderResults},
-                                                              {kFluidHeader, text::kHeaderDesignFluid},
-                                                              {kAdditionalHeader, text::kHeaderAdditional},
-                                                              {kNotificationsHeader, text::kHeaderNotifications}};
+  const std::pair<std::size_t, std::string_view> headers[] = {
+      {kResultsHeader, text::kHeaderResults},
+      {kFluidHeader, text::kHeaderDesignFluid},
+      {kAdditionalHeader, text::kHeaderAdditional},
+      {kNotificationsHeader, text::kHeaderNotifications}};
   for (std::size_t row = 0; row < grid.RowCount(); ++row) grid.Cell(row, 0).Align = TAlign::Right;
   for (const auto& [row, caption] : headers) {
     for (std::size_t col = 0; col < 2; ++col) {
@@ -76,7 +79,8 @@ void Tcalderform::ComposeResults() {
   TIWUserSession& s = CurrentSession();
   TCvCalc& calc = s.Calc();
   auto& grid = Get<TGrid>("ResultGrid");
-  const bool normalView = Get<TRadioButton>("NormRB").Checked || Get<TRadioButton>("EnhMNM").Checked;
+  const bool normalView =
+      Get<TRadioButton>("NormRB").Checked || Get<TRadioButton>("EnhMNM").Checked;
   const bool onOff = Get<TRadioButton>("OnOffRb").Checked;
   const std::string size = Get<TComboBox>("SizeCombo").Text();
   const std::string percent = Get<TEdit>("CvPercedit").Text;
@@ -105,12 +109,14 @@ void Tcalderform::ComposeResults() {
     } else {
       const double norm = s.RampResults[2].Cv, min = s.RampResults[1].Cv, max = s.RampResults[0].Cv;
       SetRow(grid, kCvRow, text::kCalculatedCv,
-             "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" + "Max: " + Auto(max, max) + ")");
+             "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" +
+                 "Max: " + Auto(max, max) + ")");
       controlRows();
       s.TravelNormal = percent;
     }
   } else {
-    SetRow(grid, kCvRow, text::kCalculatedFlow, Auto(calc.Flow(), calc.Flow()) + " " + s.FlowShortLabel);
+    SetRow(grid, kCvRow, text::kCalculatedFlow,
+           Auto(calc.Flow(), calc.Flow()) + " " + s.FlowShortLabel);
     if (onOff) {
       onOffRows();
     } else {
@@ -121,26 +127,33 @@ void Tcalderform::ComposeResults() {
 
   // Design fluid.
   const bool nonAmbient = s.NonAmbientData.NonAmbient;
-  const std::string fluidName = nonAmbient ? s.NonAmbientData.Name : Get<TComboBox>("MaterialCombo").Text();
+  const std::string fluidName =
+      nonAmbient ? s.NonAmbientData.Name : Get<TComboBox>("MaterialCombo").Text();
   SetRow(grid, kFluidRow, text::kFluid, fluidName);
   s.Printvar.Material = fluidName;
   const double pmf = calc.PMF();
-  const std::string pUnit = pmf == 1.0 ? std::string(kFluidPressureLabel)
-                                        : " " + s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS");
+  const std::string pUnit = pmf == 1.0
+                                ? std::string(kFluidPressureLabel)
+                                : " " + s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS");
   const TMaterial& m = s.NonAmbientData;
   const double visc = nonAmbient ? m.Visc : calc.Visc();
   const double sg = nonAmbient ? m.SG : calc.SG();
-  for (std::size_t row = kProperty1Row; row <= kProperty4Row; ++row) grid.SetRowVisible(row, calc.Fluid() != kSteam);
+  for (std::size_t row = kProperty1Row; row <= kProperty4Row; ++row)
+    grid.SetRowVisible(row, calc.Fluid() != kSteam);
   if (calc.Fluid() == kLiquid) {
-    SetRow(grid, kProperty1Row, text::kVapourPressure, FormatFixed((nonAmbient ? m.VapPress : calc.VP()) / pmf, 2) + pUnit);
+    SetRow(grid, kProperty1Row, text::kVapourPressure,
+           FormatFixed((nonAmbient ? m.VapPress : calc.VP()) / pmf, 2) + pUnit);
     SetRow(grid, kProperty1Row + 1, text::kCriticalPressure,
            FormatFixed((nonAmbient ? m.CritPress : calc.CP()) / pmf, 2) + pUnit);
   } else if (calc.Fluid() == kGas) {
-    SetRow(grid, kProperty1Row, text::kSpecHeatRatio, FormatGeneral(nonAmbient ? m.SpecHeat : calc.SpecHeat()));
-    SetRow(grid, kProperty1Row + 1, text::kCompressibility, FormatGeneral(nonAmbient ? m.Compress : calc.Compress()));
+    SetRow(grid, kProperty1Row, text::kSpecHeatRatio,
+           FormatGeneral(nonAmbient ? m.SpecHeat : calc.SpecHeat()));
+    SetRow(grid, kProperty1Row + 1, text::kCompressibility,
+           FormatGeneral(nonAmbient ? m.Compress : calc.Compress()));
   }
   if (calc.Fluid() != kSteam) {
-    SetRow(grid, kProperty1Row + 2, text::kViscosity, FormatGeneral8(visc) + std::string(kViscosityLabel));
+    SetRow(grid, kProperty1Row + 2, text::kViscosity,
+           FormatGeneral8(visc) + std::string(kViscosityLabel));
     SetRow(grid, kProperty4Row, text::kSpecificGravity, FormatGeneral8(sg));
   }
 
@@ -151,7 +164,8 @@ void Tcalderform::ComposeResults() {
     SetRow(grid, kFactorRow, text::kFL, FormatFixed(calc.Prf(), 2));
     SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
   } else {
-    SetRow(grid, kFactorRow, text::kCalculatedXt, FormatFixed(onOff ? calc.Xt() : s.Controldata.Xt, 2));
+    SetRow(grid, kFactorRow, text::kCalculatedXt,
+           FormatFixed(onOff ? calc.Xt() : s.Controldata.Xt, 2));
     const bool warned = !calc.FlowWarning().empty();
     grid.SetRowVisible(kDeltaPMaxRow, warned);
     if (warned) SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
@@ -197,8 +211,8 @@ void Tcalderform::ComposeVelocities(bool normalView) {
     s.V2MinM = MetresPerSecond(s.V2Min);
     s.V2MaxM = MetresPerSecond(s.V2Max);
     const auto minMax = [](double min, double minM, double max, double maxM) {
-      return " Min: " + FormatFixed(min, 1) + " (" + FormatFixed(minM, 1) + ") " + " Max: " + FormatFixed(max, 1) +
-             " (" + FormatFixed(maxM, 1) + ") ";
+      return " Min: " + FormatFixed(min, 1) + " (" + FormatFixed(minM, 1) + ") " +
+             " Max: " + FormatFixed(max, 1) + " (" + FormatFixed(maxM, 1) + ") ";
     };
     row16 += minMax(s.V1Min, s.V1MinM, s.V1Max, s.V1MaxM);
     row17 += minMax(s.V2Min, s.V2MinM, s.V2Max, s.V2MaxM);

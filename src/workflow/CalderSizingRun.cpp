@@ -99,7 +99,8 @@ void Tcalderform::SizingPass() {
   calc.SetP1(PressureToPsi(NumberOf(inlet), pmf));
   calc.SetP2(PressureToPsi(NumberOf(outlet), pmf));
   s.GageP = Get<TRadioButton>("GageP").Checked;
-  Get<TMenuItem>("AbsolutePressureEntry1").Caption = std::string(s.GageP ? text::kSwitchToAbs : text::kSwitchToGage);
+  Get<TMenuItem>("AbsolutePressureEntry1").Caption =
+      std::string(s.GageP ? text::kSwitchToAbs : text::kSwitchToGage);
   if (Get<TRadioButton>("DeltaPRB").Checked) calc.SetP2(calc.P1() - calc.P2());
 
   // 5. Calculation mode.
@@ -160,11 +161,13 @@ void Tcalderform::SizingPass() {
   for (std::size_t k = 0; k < 3; ++k) {
     calc.SetFlow(flows[k]);
     calc.CalculateCv();
-    s.RampResults[k] = {calc.Prf(), calc.Dpm(), calc.Xt(), calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};
+    s.RampResults[k] = {calc.Prf(),          calc.Dpm(),  calc.Xt(),
+                        calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};
   }
 
   // 15. Specified-flow search for the outlet pressure that passes the target.
-  if (Get<TRadioButton>("SpecflowRB").Checked && s.TargetITcount <= kSearchPasses) SearchSpecifiedFlow();
+  if (Get<TRadioButton>("SpecflowRB").Checked && s.TargetITcount <= kSearchPasses)
+    SearchSpecifiedFlow();
 }
 
 void Tcalderform::LoadFluidProperties(bool liquid, bool gas) {
@@ -173,7 +176,10 @@ void Tcalderform::LoadFluidProperties(bool liquid, bool gas) {
   const TMatData& m = ActiveFluidList();
   const int i = s.MatIndex;
   auto& flowUnits = Get<TComboBox>("FlowUnitCombo");
-  calder::SetItems(flowUnits, (liquid ? s.LiqFlowUnitLabels : gas ? s.GasFlowUnitLabels : s.SteamFlowUnitLabels).Strings());
+  calder::SetItems(flowUnits, (liquid ? s.LiqFlowUnitLabels
+                               : gas  ? s.GasFlowUnitLabels
+                                      : s.SteamFlowUnitLabels)
+                                  .Strings());
 
   calc.SetFluid(liquid ? kLiquid : gas ? kGas : kSteam);
   if (!liquid && !gas) calc.SetSG(1);
@@ -320,10 +326,11 @@ void Tcalderform::CheckPressures(bool liquid) {
   if (calc.Fluid() == kSteam && NumberOf(inlet) * pmf > kSteamEntryLimit) {
     inlet.Text = FormatFixed(kSteamEntryReplacement / pmf, 2);
     message(std::string(text::kSteamLimitStart) + FormatFixed(kSteamEntryLimit / pmf, 0) + " " +
-            s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS") + std::string(text::kSteamLimitEnd) + br +
-            std::string(text::kPleaseReenter));
+            s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS") +
+            std::string(text::kSteamLimitEnd) + br + std::string(text::kPleaseReenter));
   }
-  const std::string belowVapour = std::string(text::kInletBelowVapour) + br + std::string(text::kInletAdjusted) + br +
+  const std::string belowVapour = std::string(text::kInletBelowVapour) + br +
+                                  std::string(text::kInletAdjusted) + br +
                                   std::string(text::kPleaseReenter);
   if (liquid && s.GageP && NumberOf(inlet) * pmf + kAtmospherePsi < calc.VP()) {
     message(belowVapour);
@@ -356,7 +363,8 @@ void Tcalderform::SearchSpecifiedFlow() {
       s.TargetMinP2 = calc.P2();
     }
     const double p2 = (s.TargetMinP2 + s.TargetMaxP2) / 2;
-    const double entry = Get<TRadioButton>("DeltaPRB").Checked ? (calc.P1() - p2) / calc.PMF() : p2 / calc.PMF();
+    const double entry =
+        Get<TRadioButton>("DeltaPRB").Checked ? (calc.P1() - p2) / calc.PMF() : p2 / calc.PMF();
     Get<TEdit>("OutletPressEdit").Text = FormatFixed(entry, 2);
   }
   ++s.TargetITcount;

@@ -29,7 +29,8 @@ inline constexpr std::string_view kSteamLimitEnd = " for Steam Sizing";
 inline constexpr std::string_view kPleaseReenter = "Please re-enter";
 inline constexpr std::string_view kInletBelowVapour = "Inlet Pressure lower than vapor pressure";
 inline constexpr std::string_view kInletAdjusted = "Inlet Pressure has been temporarily adjusted";
-inline constexpr std::string_view kOutletNotBelowInlet = "Outlet Pressure must be less than Input Pressure";
+inline constexpr std::string_view kOutletNotBelowInlet =
+    "Outlet Pressure must be less than Input Pressure";
 inline constexpr std::string_view kOutletAdjusted = "Outlet Pressure has been temporarily adjusted";
 
 // Results grid.
@@ -59,8 +60,10 @@ inline constexpr std::string_view kTravelWarningLabel = "Flow Warning:";
 inline constexpr std::string_view kBelowControlRange = "Flow below effective control range";
 inline constexpr std::string_view kAboveControlRange = "Flow above effective control range";
 inline constexpr std::string_view kSonicMessage =
-    "The gas has reached maximum velocity through the seats. Further decreases in downstream pressure will not "
-    "increase flow. The calculated Cv shown on the report has been adjusted as detailed in the ISA sizing standards "
+    "The gas has reached maximum velocity through the seats. Further decreases in downstream "
+    "pressure will not "
+    "increase flow. The calculated Cv shown on the report has been adjusted as detailed in the ISA "
+    "sizing standards "
     "and will provide the necessary flow.";
 
 // Fluid panel captions toggled for steam.

@@ -31,7 +31,9 @@ constexpr double kDefaultPercent = 100;
 constexpr int kOnOffLastPosition = 23;
 constexpr int kControlLastPosition = 12;
 
-std::string Fixed2(double v) { return FormatFixed(v, 2); }
+std::string Fixed2(double v) {
+  return FormatFixed(v, 2);
+}
 
 // The size entry after the selected one: a reduced-port valve has the trims
 // of the next smaller size.
@@ -42,12 +44,14 @@ std::string NextSmallerSize(const TComboBox& sizes) {
 
 }  // namespace
 
-Tcontroldata Tcalderform::GetCharseatParams(std::string_view Trimoption, std::string_view selsize, double Capacity) {
+Tcontroldata Tcalderform::GetCharseatParams(std::string_view Trimoption, std::string_view selsize,
+                                            double Capacity) {
   TIWUserSession& s = CurrentSession();
   const auto values = TrimValuesAt(s.Tables.CharseatsDataSet, Trimoption, selsize, Capacity);
   // A trim the size does not have: the lookup finds no value to convert.
   if (!values) throw std::invalid_argument(NotAFloatMessage(""));
-  if (const auto maxCv = RoundPortMaxCv(s.Tables.CharseatsDataSet, selsize)) s.Calc().SetTabularCv(*maxCv);
+  if (const auto maxCv = RoundPortMaxCv(s.Tables.CharseatsDataSet, selsize))
+    s.Calc().SetTabularCv(*maxCv);
   return Tcontroldata{values->Cv, values->FL, values->Xt, ""};
 }
 
@@ -66,7 +70,8 @@ void Tcalderform::Charlistinitialize(TrimSender sender) {
   s.ValveTable = &s.Tables.CharseatsDataSet;
   // From on/off sizing the list still holds the on/off entries: two ports per
   // size, and only a full port for the two smallest sizes.
-  if (sender == TrimSender::ControlRadio) sizes.ItemIndex = a == kOnOffLastPosition ? kControlLastPosition : a / 2;
+  if (sender == TrimSender::ControlRadio)
+    sizes.ItemIndex = a == kOnOffLastPosition ? kControlLastPosition : a / 2;
 
   auto& fullPort = Get<TListBox>("FullportListbox");
   fullPort.Items = GetControlDescrlists(oldEntry, s.Tables.CharseatsDataSet).Strings();
@@ -75,7 +80,9 @@ void Tcalderform::Charlistinitialize(TrimSender sender) {
   // The round port fully open.
   const std::string sizeKey(UpToFirstBlank(oldEntry));
   const auto roundPort = TrimFullyOpen(s.Tables.CharseatsDataSet, kRoundPortTrim, sizeKey);
-  if (roundPort) s.Controldata = {roundPort->Cv, roundPort->FL, roundPort->Xt, std::string(kFullPortPrefix) + "RND PORT"};
+  if (roundPort)
+    s.Controldata = {roundPort->Cv, roundPort->FL, roundPort->Xt,
+                     std::string(kFullPortPrefix) + "RND PORT"};
   ShowTrimValues();
   Get<TEdit>("CvPercedit").Text = "100";
   Get<TProgressBar>("CvProgressbar").Position = 100;
@@ -97,8 +104,8 @@ void Tcalderform::FullportListboxClick(const TEventParams&) {
   auto& fullPort = Get<TListBox>("FullportListbox");
   if (fullPort.ItemIndex >= 0) {
     const std::string trim = fullPort.Text();
-    const Tcontroldata values =
-        GetCharseatParams(trim, Get<TComboBox>("SizeCombo").Text(), NumberOf(Get<TEdit>("CvPercedit")));
+    const Tcontroldata values = GetCharseatParams(trim, Get<TComboBox>("SizeCombo").Text(),
+                                                  NumberOf(Get<TEdit>("CvPercedit")));
     s.Controldata = {values.Cv, values.FL, values.Xt, kFullPortPrefix + trim};
     ShowTrimValues();
   }
@@ -111,8 +118,8 @@ void Tcalderform::StdportListboxClick(const TEventParams&) {
   auto& reduced = Get<TListBox>("StdportListbox");
   if (reduced.ItemIndex >= 0) {
     const std::string trim = reduced.Text();
-    const Tcontroldata values =
-        GetCharseatParams(trim, NextSmallerSize(Get<TComboBox>("SizeCombo")), NumberOf(Get<TEdit>("CvPercedit")));
+    const Tcontroldata values = GetCharseatParams(
+        trim, NextSmallerSize(Get<TComboBox>("SizeCombo")), NumberOf(Get<TEdit>("CvPercedit")));
     s.Controldata = {values.Cv, values.FL, values.Xt, kReducedPortPrefix + trim};
     ShowTrimValues();
   }
@@ -160,12 +167,22 @@ void Tcalderform::StepPercentage(double step) {
   updatedisplay();
 }
 
-void Tcalderform::Left10Click(const TEventParams&) { StepPercentage(-10); }
-void Tcalderform::Left1Click(const TEventParams&) { StepPercentage(-1); }
-void Tcalderform::Right1Click(const TEventParams&) { StepPercentage(1); }
-void Tcalderform::Right10Click(const TEventParams&) { StepPercentage(10); }
+void Tcalderform::Left10Click(const TEventParams&) {
+  StepPercentage(-10);
+}
+void Tcalderform::Left1Click(const TEventParams&) {
+  StepPercentage(-1);
+}
+void Tcalderform::Right1Click(const TEventParams&) {
+  StepPercentage(1);
+}
+void Tcalderform::Right10Click(const TEventParams&) {
+  StepPercentage(10);
+}
 
-void Tcalderform::CharseateditBtnClick(const TEventParams&) { Get<TRegion>("Charseatregion").Visible = true; }
+void Tcalderform::CharseateditBtnClick(const TEventParams&) {
+  Get<TRegion>("Charseatregion").Visible = true;
+}
 
 void Tcalderform::CharseatOKClick(const TEventParams&) {
   updatedisplay();

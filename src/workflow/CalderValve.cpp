@@ -39,7 +39,8 @@ void Tcalderform::populateSize() {
   calder::SetItems(Get<TComboBox>("SizeCombo"), SizeEntries(*s.ValveTable, onOff));
 }
 
-std::vector<std::string> Tcalderform::ValidCvlist(std::string_view sizeEntry, const ReferenceTable& table) {
+std::vector<std::string> Tcalderform::ValidCvlist(std::string_view sizeEntry,
+                                                  const ReferenceTable& table) {
   if (!Get<TRadioButton>("OnOffRb").Checked) return {};
   ListedCvs listed = ValidCvs(sizeEntry, table);
   CurrentSession().Controldata.Trim = listed.trim;
@@ -64,22 +65,25 @@ void Tcalderform::SelectValve() {
     auto& specflow = Get<TRadioButton>("SpecflowRB");
     if (specflow.Checked) Get<TRadioButton>("FlowRB").Check();
     specflow.Visible = false;
-    calder::ReplaceItemsKeepSelection(Get<TListBox>("FullportListbox"),
-                                      GetControlDescrlists(sizes.Text(), s.Tables.CharseatsDataSet).Strings());
+    calder::ReplaceItemsKeepSelection(
+        Get<TListBox>("FullportListbox"),
+        GetControlDescrlists(sizes.Text(), s.Tables.CharseatsDataSet).Strings());
     auto& reduced = Get<TListBox>("StdportListbox");
-    const bool hasSmaller = sizes.ItemIndex >= 0 && sizes.ItemIndex + 1 < static_cast<int>(sizes.Items.size());
+    const bool hasSmaller =
+        sizes.ItemIndex >= 0 && sizes.ItemIndex + 1 < static_cast<int>(sizes.Items.size());
     if (hasSmaller) {
       // A reduced-port valve of a size takes the trims of the next smaller size.
       const std::string& smaller = sizes.Items[static_cast<std::size_t>(sizes.ItemIndex + 1)];
-      calder::ReplaceItemsKeepSelection(reduced, GetControlDescrlists(smaller, s.Tables.CharseatsDataSet).Strings());
+      calder::ReplaceItemsKeepSelection(
+          reduced, GetControlDescrlists(smaller, s.Tables.CharseatsDataSet).Strings());
     }
     reduced.Visible = hasSmaller;
     Get<TLabel>("Redportlabel").Visible = hasSmaller;
   }
   calder::SelectFirstIfNone(cvs);
 
-  const bool trimChosen =
-      Get<TListBox>("FullportListbox").ItemIndex >= 0 || Get<TListBox>("StdportListbox").ItemIndex >= 0;
+  const bool trimChosen = Get<TListBox>("FullportListbox").ItemIndex >= 0 ||
+                          Get<TListBox>("StdportListbox").ItemIndex >= 0;
   const auto useOnOffFactors = [&] {
     calc.SetTabFe(kOnOffFL);
     calc.SetXt(kOnOffXt);
@@ -142,7 +146,8 @@ void Tcalderform::SizeComboChange(const TEventParams&) {
   cvs.ItemIndex = cvs.Items.empty() ? -1 : 0;
   Get<TListBox>("FullportListbox").ItemIndex = -1;
   Get<TListBox>("StdportListbox").ItemIndex = -1;
-  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"}) Get<TLabel>(name).Caption.clear();
+  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"})
+    Get<TLabel>(name).Caption.clear();
   updatedisplay();
   if (!s.Calc().CalcforCv()) {
     Get<TEdit>("Flowedit").Text = cvs.Text();
@@ -152,7 +157,8 @@ void Tcalderform::SizeComboChange(const TEventParams&) {
 }
 
 void Tcalderform::CvComboChange(const TEventParams&) {
-  if (!Get<TRadioButton>("CvRB").Checked) Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
+  if (!Get<TRadioButton>("CvRB").Checked)
+    Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
   updatedisplay();
 }
 

@@ -10,8 +10,9 @@ namespace {
 // The columns that the build fills; Fluid belongs to the user-fluid code.
 constexpr std::size_t kBuiltColumns = 12;
 std::array<StringList*, kBuiltColumns> BuiltColumns(TMatData& m) {
-  return {&m.Name,    &m.SG,          &m.CritPress, &m.CritTemp,   &m.Visc,            &m.SpecHeat,
-          &m.VapPress, &m.Temperature, &m.Compress,  &m.NonAmbient, &m.Superheatfactor, &m.Scale};
+  return {&m.Name,     &m.SG,         &m.CritPress,       &m.CritTemp,
+          &m.Visc,     &m.SpecHeat,   &m.VapPress,        &m.Temperature,
+          &m.Compress, &m.NonAmbient, &m.Superheatfactor, &m.Scale};
 }
 
 void ClearBuiltColumns(TMatData& m) {
@@ -40,7 +41,9 @@ void Insert(TMatData& m, int at, const MatRow& r) {
   m.Superheatfactor.Insert(at, r.Superheatfactor);
 }
 
-void AppendRow(TMatData& m, const MatRow& r) { Insert(m, m.Name.Count(), r); }
+void AppendRow(TMatData& m, const MatRow& r) {
+  Insert(m, m.Name.Count(), r);
+}
 
 constexpr const char* kTrue = "-1";
 constexpr const char* kFalse = "0";
@@ -53,10 +56,10 @@ void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
   const ReferenceTable& liq = tables.LiqDataSet;
   for (int row = 1; row <= liq.RowCount(); ++row) {
     AppendRow(lists.liquids, {liq.Text(row, "DISPLAY_NA"), text(liq.Number(row, "SG_LIQ")),
-                              text(liq.Number(row, "CRIT_PRES")), text(liq.Number(row, "CRIT_TEMP")),
-                              text(liq.Number(row, "VISC")), text(liq.Number(row, "SPEC_HEAT")),
-                              text(liq.Number(row, "VAP_PRES")), text(liq.Number(row, "AMB_TEMP")), kTrue, "",
-                              kFalse, "1"});
+                              text(liq.Number(row, "CRIT_PRES")),
+                              text(liq.Number(row, "CRIT_TEMP")), text(liq.Number(row, "VISC")),
+                              text(liq.Number(row, "SPEC_HEAT")), text(liq.Number(row, "VAP_PRES")),
+                              text(liq.Number(row, "AMB_TEMP")), kTrue, "", kFalse, "1"});
   }
 
   ClearBuiltColumns(lists.gases);
@@ -65,16 +68,20 @@ void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
     AppendRow(lists.gases, {gas.Text(row, "DISPLAY_NA"), text(gas.Number(row, "SG_GAS")),
                             text(gas.Number(row, "CRIT_PRES")), text(gas.Number(row, "CRIT_TEMP")),
                             text(gas.Number(row, "VISC")), text(gas.Number(row, "SPEC_HEAT")),
-                            text(gas.Number(row, "VAP_PRES")), text(gas.Number(row, "AMB_TEMP")), kTrue,
-                            text(gas.Number(row, "COMPRESS")), kFalse, "1"});
+                            text(gas.Number(row, "VAP_PRES")), text(gas.Number(row, "AMB_TEMP")),
+                            kTrue, text(gas.Number(row, "COMPRESS")), kFalse, "1"});
   }
 
   ClearBuiltColumns(lists.steam);
   AppendRow(lists.steam, {"Steam", "1", "1", "1", "1", "1", "1", "212", kTrue, "1", kFalse, "1"});
 
   ClearBuiltColumns(lists.mk);
-  Insert(lists.mk, 0, {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrue, "1", kFalse, "1"});
-  Insert(lists.mk, 1, {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrue, "1", kFalse, "1"});
+  Insert(
+      lists.mk, 0,
+      {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrue, "1", kFalse, "1"});
+  Insert(
+      lists.mk, 1,
+      {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrue, "1", kFalse, "1"});
 }
 
 // The built-in rows of the shipped tables, built once per process. Every
@@ -100,7 +107,8 @@ struct SharedLists {
 
 void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidLists& lists) {
   const ReferenceTables& shipped = ReferenceTables::Shipped();
-  if (!tables.LiqDataSet.SameRows(shipped.LiqDataSet) || !tables.GasDataSet.SameRows(shipped.GasDataSet)) {
+  if (!tables.LiqDataSet.SameRows(shipped.LiqDataSet) ||
+      !tables.GasDataSet.SameRows(shipped.GasDataSet)) {
     BuildLists(tables, lists);
     return;
   }
@@ -108,7 +116,8 @@ void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidL
   TMatData* targets[] = {&lists.liquids, &lists.gases, &lists.steam, &lists.mk};
   for (std::size_t list = 0; list < 4; ++list) {
     const auto columns = BuiltColumns(*targets[list]);
-    for (std::size_t c = 0; c < kBuiltColumns; ++c) columns[c]->AssignShared(shared.columns[list][c]);
+    for (std::size_t c = 0; c < kBuiltColumns; ++c)
+      columns[c]->AssignShared(shared.columns[list][c]);
   }
 }
 
@@ -117,8 +126,8 @@ void PopulateProperties(const ReferenceTables& tables, TWaterPropTable& water, T
   const ReferenceTable& a = tables.AirPropsDataSet;
   for (int i = 0; i < kPropertyRows; ++i) {
     const int row = i + 1;
-    water[static_cast<std::size_t>(i)] = {w.Number(row, "DEGREESF"), w.Number(row, "VP"), w.Number(row, "VISC"),
-                                          w.Number(row, "SG")};
+    water[static_cast<std::size_t>(i)] = {w.Number(row, "DEGREESF"), w.Number(row, "VP"),
+                                          w.Number(row, "VISC"), w.Number(row, "SG")};
     air[static_cast<std::size_t>(i)] = {a.Number(row, "DEGREESF"), a.Number(row, "VISC")};
   }
 }

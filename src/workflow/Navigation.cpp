@@ -13,7 +13,8 @@ using ui::TEventParams;
 
 void BindNewWindow(ui::TPage& page, const char* control, std::string url, const char* window) {
   page.Bind(control, "click", [&page, url = std::move(url), window](const TEventParams&) {
-    page.WebApplication().AddToInitProc(ui::NewWindowScript(url, window, brand::kLinkWindowOptions));
+    page.WebApplication().AddToInitProc(
+        ui::NewWindowScript(url, window, brand::kLinkWindowOptions));
   });
 }
 

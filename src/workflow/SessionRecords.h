@@ -84,8 +84,8 @@ struct TMCResult {
 struct Tprintvar {
   std::string Valvename, Material, NormFlow, MinFlow, MaxFlow, NoiseNorm, NoiseMin, NoiseMax;
   bool NormFlowOnly = false;
-  std::string CritpressStr, Flowunits, Pressunits, ViscUnits, Visc, P1max, P1norm, P1min, P2max, P2norm, P2min,
-      Intemp, Specgrav, VapPress, Cvmin, Cvnorm, Cvmax;
+  std::string CritpressStr, Flowunits, Pressunits, ViscUnits, Visc, P1max, P1norm, P1min, P2max,
+      P2norm, P2min, Intemp, Specgrav, VapPress, Cvmin, Cvnorm, Cvmax;
 };
 
 }  // namespace kesu

@@ -2,7 +2,8 @@
 
 namespace kesu {
 
-TSizingState::TSizingState() : Tables(ReferenceTables::Shipped()), CvCalc(std::make_unique<TCvCalc>(&calcContext_)) {}
+TSizingState::TSizingState()
+    : Tables(ReferenceTables::Shipped()), CvCalc(std::make_unique<TCvCalc>(&calcContext_)) {}
 
 TCvCalc& TSizingState::NewCalculator() {
   CvCalc = std::make_unique<TCvCalc>(&calcContext_);

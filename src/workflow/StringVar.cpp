@@ -44,7 +44,9 @@ int StringList::Add(std::string text) {
   return static_cast<int>(items.size()) - 1;
 }
 
-void StringList::Append(std::string text) { Add(std::move(text)); }
+void StringList::Append(std::string text) {
+  Add(std::move(text));
+}
 
 void StringList::Assign(const StringList& other) {
   if (SharesWith(other)) return;
@@ -53,9 +55,13 @@ void StringList::Assign(const StringList& other) {
   Writable() = std::move(copy);
 }
 
-void StringList::Clear() { AssignShared(EmptyEntries()); }
+void StringList::Clear() {
+  AssignShared(EmptyEntries());
+}
 
-int StringList::Count() const { return static_cast<int>(Data().entries->size()); }
+int StringList::Count() const {
+  return static_cast<int>(Data().entries->size());
+}
 
 const std::string& StringList::Get(int index) const {
   const auto& items = *Data().entries;
@@ -97,8 +103,12 @@ std::string StringList::ValueFromIndex(int index) const {
   return eq == std::string::npos ? std::string() : entry.substr(eq + 1);
 }
 
-void StringList::SetDelimiter(char delimiter) { Data().delimiter = delimiter; }
-char StringList::Delimiter() const { return Data().delimiter; }
+void StringList::SetDelimiter(char delimiter) {
+  Data().delimiter = delimiter;
+}
+char StringList::Delimiter() const {
+  return Data().delimiter;
+}
 
 void StringList::SetDelimitedText(std::string_view text) {
   std::vector<std::string> parts;
@@ -107,8 +117,12 @@ void StringList::SetDelimitedText(std::string_view text) {
   Data().ownsEntries = true;
 }
 
-const std::vector<std::string>& StringList::Strings() const { return *Data().entries; }
+const std::vector<std::string>& StringList::Strings() const {
+  return *Data().entries;
+}
 
-bool StringList::SharesWith(const StringList& other) const { return &Data() == &other.Data(); }
+bool StringList::SharesWith(const StringList& other) const {
+  return &Data() == &other.Data();
+}
 
 }  // namespace kesu

@@ -18,6 +18,8 @@ TCurrentSessionScope::TCurrentSessionScope(TIWUserSession& session) : previous_(
   tCurrentSession = &session;
 }
 
-TCurrentSessionScope::~TCurrentSessionScope() { tCurrentSession = previous_; }
+TCurrentSessionScope::~TCurrentSessionScope() {
+  tCurrentSession = previous_;
+}
 
 }  // namespace kesu

@@ -70,7 +70,8 @@ std::vector<std::string> SizeEntries(const ReferenceTable& valveTable, bool onOf
 
 SizeEntry ReadSizeEntry(std::string_view entry) {
   SizeEntry result;
-  result.portText = std::string(entry.size() > kPortTextLength ? entry.substr(entry.size() - kPortTextLength) : entry);
+  result.portText = std::string(
+      entry.size() > kPortTextLength ? entry.substr(entry.size() - kPortTextLength) : entry);
   if (const auto value = ParseNumber(UpToFirstBlank(entry))) {
     result.size = static_cast<float>(*value);
     result.valid = true;
@@ -96,14 +97,16 @@ StringList GetControlDescrlists(std::string_view entry, const ReferenceTable& ch
   StringList names;
   const SizeEntry read = ReadSizeEntry(entry);
   if (!read.valid) return names;
-  for (int row : RowsOfEntry(charseatsTable, "MAXCV", read.size)) names.Add(charseatsTable.Text(row, "DESCR"));
+  for (int row : RowsOfEntry(charseatsTable, "MAXCV", read.size))
+    names.Add(charseatsTable.Text(row, "DESCR"));
   return names;
 }
 
 namespace {
 
 // First row of the size (read from the entry's number) with the trim name.
-std::optional<int> TrimRow(const ReferenceTable& seats, std::string_view trim, std::string_view sizeEntry) {
+std::optional<int> TrimRow(const ReferenceTable& seats, std::string_view trim,
+                           std::string_view sizeEntry) {
   const auto size = ParseNumber(UpToFirstBlank(sizeEntry));
   if (!size) return std::nullopt;
   const int sizeColumn = seats.ColumnIndex("SIZE");
@@ -144,7 +147,8 @@ std::optional<TrimValues> TrimValuesAt(const ReferenceTable& seats, std::string_
   // There is no 100 % Cv column: MAXCV is the Cv fully open.
   const double upperCv = p2 == 100 ? at("MAXCV") : at(TravelColumn("CV", p2));
   upper = {upperCv, at(TravelColumn("FL", p2)), at(TravelColumn("XT", p2))};
-  return TrimValues{Interpolate(p1, p2, lower.Cv, upper.Cv, capacity), Interpolate(p1, p2, lower.FL, upper.FL, capacity),
+  return TrimValues{Interpolate(p1, p2, lower.Cv, upper.Cv, capacity),
+                    Interpolate(p1, p2, lower.FL, upper.FL, capacity),
                     Interpolate(p1, p2, lower.Xt, upper.Xt, capacity)};
 }
 
@@ -152,7 +156,8 @@ std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& seats, std::string
                                         std::string_view sizeEntry) {
   const auto row = TrimRow(seats, trim, sizeEntry);
   if (!row) return std::nullopt;
-  return TrimValues{seats.Number(*row, "MAXCV"), seats.Number(*row, "FL100PCT"), seats.Number(*row, "XT100PCT")};
+  return TrimValues{seats.Number(*row, "MAXCV"), seats.Number(*row, "FL100PCT"),
+                    seats.Number(*row, "XT100PCT")};
 }
 
 std::optional<double> RoundPortMaxCv(const ReferenceTable& seats, std::string_view sizeEntry) {

@@ -65,6 +65,7 @@ std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& charseatsTable, st
 
 // MAXCV of the round port of the control size entry (the catalogue Cv of that
 // size); no value when there is none.
-std::optional<double> RoundPortMaxCv(const ReferenceTable& charseatsTable, std::string_view sizeEntry);
+std::optional<double> RoundPortMaxCv(const ReferenceTable& charseatsTable,
+                                     std::string_view sizeEntry);
 
 }  // namespace kesu

@@ -62,7 +62,8 @@ class Tcalderform : public ui::TPage {
   // Cv, FL and Xt of a trim of a control size entry at `Capacity` percent;
   // sets the calculator's TabularCv to the size's round-port Cv. Throws the
   // conversion error when the size has no such trim.
-  Tcontroldata GetCharseatParams(std::string_view Trimoption, std::string_view selsize, double Capacity);
+  Tcontroldata GetCharseatParams(std::string_view Trimoption, std::string_view selsize,
+                                 double Capacity);
   void FullportListboxClick(const ui::TEventParams& params);
   void StdportListboxClick(const ui::TEventParams& params);
   void CvPerceditAsyncChange(const ui::TEventParams& params);

@@ -57,24 +57,38 @@ const char* const kWater =
 TEST(KesuCalc, ReproducesTheWorkedExamplesFromTheCommandLine) {
   const ExampleRun runs[] = {
       {"water", "P2=50", 14.142, 100, "", 1e-3},
-      {"viscous", "Fluid=1 CalcforCv=-1 GageP=1 SG=0.91 Visc=180 TabFe=0.9 linTaper=1 P1=20 P2=10 Flow=10 "
-                  "FMF=1 ValveSize=1 UpDiam=1 DownDiam=1 ListCv=20", 4.078, 10, "", 1e-3},
-      {"viscous flow mode", "Fluid=1 CalcforCv=false GageP=1 SG=0.91 Visc=180 TabFe=0.9 linTaper=1 P1=20 "
-                            "P2=10 FMF=1 ValveSize=1 UpDiam=1 DownDiam=1 ListCv=5", 5, 12.53, "", 5e-3},
-      {"air", "Fluid=2 CalcforCv=true GageP=true SpecHeat=1.4 SG=1 Compress=1 InTemp=60 P1=100 P2=95 "
-              "Flow=10000 FMF=1 ValveSize=2 UpDiam=2 DownDiam=2 ListCv=20", 7.750, 10000, "", 1e-3},
-      {"air sonic", "Fluid=2 CalcforCv=true GageP=true SpecHeat=1.4 SG=1 Compress=1 InTemp=60 P1=100 P2=80 "
-                    "Flow=10000 FMF=1 ValveSize=2 UpDiam=2 DownDiam=2 ListCv=20", 5.657, 10000, "Sonic", 1e-3},
-      {"steam", "Fluid=3 CalcforCv=true GageP=true P1=100 P2=90 Flow=1000 FMF=1 ValveSize=2 UpDiam=2 "
-                "DownDiam=2 ListCv=20 Superheatfactor=1", 12.44, 1000, "", 5e-3},
-      {"steam sonic", "Fluid=3 CalcforCv=true GageP=true P1=100 P2=50 Flow=1000 FMF=1 ValveSize=2 UpDiam=2 "
-                      "DownDiam=2 ListCv=20", 11.67, 1000, "Sonic", 5e-3},
+      {"viscous",
+       "Fluid=1 CalcforCv=-1 GageP=1 SG=0.91 Visc=180 TabFe=0.9 linTaper=1 P1=20 P2=10 Flow=10 "
+       "FMF=1 ValveSize=1 UpDiam=1 DownDiam=1 ListCv=20",
+       4.078, 10, "", 1e-3},
+      {"viscous flow mode",
+       "Fluid=1 CalcforCv=false GageP=1 SG=0.91 Visc=180 TabFe=0.9 linTaper=1 P1=20 "
+       "P2=10 FMF=1 ValveSize=1 UpDiam=1 DownDiam=1 ListCv=5",
+       5, 12.53, "", 5e-3},
+      {"air",
+       "Fluid=2 CalcforCv=true GageP=true SpecHeat=1.4 SG=1 Compress=1 InTemp=60 P1=100 P2=95 "
+       "Flow=10000 FMF=1 ValveSize=2 UpDiam=2 DownDiam=2 ListCv=20",
+       7.750, 10000, "", 1e-3},
+      {"air sonic",
+       "Fluid=2 CalcforCv=true GageP=true SpecHeat=1.4 SG=1 Compress=1 InTemp=60 P1=100 P2=80 "
+       "Flow=10000 FMF=1 ValveSize=2 UpDiam=2 DownDiam=2 ListCv=20",
+       5.657, 10000, "Sonic", 1e-3},
+      {"steam",
+       "Fluid=3 CalcforCv=true GageP=true P1=100 P2=90 Flow=1000 FMF=1 ValveSize=2 UpDiam=2 "
+       "DownDiam=2 ListCv=20 Superheatfactor=1",
+       12.44, 1000, "", 5e-3},
+      {"steam sonic",
+       "Fluid=3 CalcforCv=true GageP=true P1=100 P2=50 Flow=1000 FMF=1 ValveSize=2 UpDiam=2 "
+       "DownDiam=2 ListCv=20",
+       11.67, 1000, "Sonic", 5e-3},
   };
   for (const auto& r : runs) {
-    const std::string args = std::string(r.name) == "water" ? std::string(kWater) + " " + r.args : r.args;
+    const std::string args =
+        std::string(r.name) == "water" ? std::string(kWater) + " " + r.args : r.args;
     const BinaryRun run = RunBinary(args);
     ASSERT_EQ(run.status, 0) << r.name;
-    EXPECT_NEAR(JsonNumberField(run.out, "CalculatedCv"), r.cv, r.tolerance) << r.name << "\n" << run.out;
+    EXPECT_NEAR(JsonNumberField(run.out, "CalculatedCv"), r.cv, r.tolerance) << r.name << "\n"
+                                                                             << run.out;
     EXPECT_NEAR(JsonNumberField(run.out, "Flow"), r.flow, r.tolerance) << r.name;
     EXPECT_EQ(JsonTextField(run.out, "FlowWarning"), r.warning) << r.name;
   }
@@ -82,8 +96,8 @@ TEST(KesuCalc, ReproducesTheWorkedExamplesFromTheCommandLine) {
 
 TEST(KesuCalc, PrintsEveryResultKeyWithFullPrecision) {
   const BinaryRun run = RunBinary(std::string(kWater) + " P2=50");
-  for (const char* key : {"CalculatedCv", "Flow", "Prf", "Xt", "Dpm", "FlowWarning", "GVF", "GVFp1", "SpecHeat",
-                          "VP", "CP"}) {
+  for (const char* key : {"CalculatedCv", "Flow", "Prf", "Xt", "Dpm", "FlowWarning", "GVF", "GVFp1",
+                          "SpecHeat", "VP", "CP"}) {
     EXPECT_NE(run.out.find("\"" + std::string(key) + "\": "), std::string::npos) << key;
   }
   EXPECT_NE(run.out.find("\"CalculatedCv\": 14.14213562373095,"), std::string::npos) << run.out;

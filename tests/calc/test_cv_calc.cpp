@@ -21,7 +21,7 @@ struct Expected {
   double flow = kUnchecked;  // Flow, user unit
   double dpm = kUnchecked;   // Dpm, psi
   const char* warning = "";
-  double tolerance = 0;      // absolute, for every checked number
+  double tolerance = 0;  // absolute, for every checked number
 };
 
 struct CalcCase {
@@ -31,9 +31,13 @@ struct CalcCase {
 };
 
 // Failing rows print their name rather than their bytes.
-void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CalcCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-Sizing Water() { return Sizing{}; }
+Sizing Water() {
+  return Sizing{};
+}
 
 Sizing Viscous() {
   Sizing s;
@@ -68,45 +72,84 @@ const CalcCase kCases[] = {
     // Cv = 100 / sqrt(50).
     {"water", Water(), {100 / std::sqrt(50.0), kUnchecked, 92.702, "", 1e-3}},
     // ΔP = 95 ≥ ΔPmax: choked, Cv = (q / FL) sqrt(Gf / (P1 - FF Pv)), no Fp.
-    {"water_choked", With(Water(), [](Sizing& s) { s.p2 = 5; }), {10.386, kUnchecked, 92.702, "Cavitating", 1e-3}},
+    {"water_choked",
+     With(Water(), [](Sizing& s) { s.p2 = 5; }),
+     {10.386, kUnchecked, 92.702, "Cavitating", 1e-3}},
     // 3 in. pipes around the 2 in. valve: Fp ≈ 0.9968.
-    {"water_reducers", With(Water(), [](Sizing& s) { s.upDiam = 3, s.downDiam = 3; }), {14.188, kUnchecked, kUnchecked, "", 1e-3}},
+    {"water_reducers",
+     With(Water(), [](Sizing& s) { s.upDiam = 3, s.downDiam = 3; }),
+     {14.188, kUnchecked, kUnchecked, "", 1e-3}},
     // A choked liquid is not divided by Fp even with reducers.
-    {"water_choked_reducers", With(Water(), [](Sizing& s) { s.p2 = 5, s.upDiam = 3, s.downDiam = 3; }), {10.386, kUnchecked, kUnchecked, "Cavitating", 1e-3}},
+    {"water_choked_reducers",
+     With(Water(), [](Sizing& s) { s.p2 = 5, s.upDiam = 3, s.downDiam = 3; }),
+     {10.386, kUnchecked, kUnchecked, "Cavitating", 1e-3}},
     // Outlet below the vapour pressure (absolute entry, Pv 30 psia): flashing.
-    {"liquid_flashing", With(Water(), [](Sizing& s) { s.gage = false, s.vp = 30, s.p1 = 100, s.p2 = 20; }), {kUnchecked, kUnchecked, kUnchecked, "Flashing", 0}},
+    {"liquid_flashing",
+     With(Water(), [](Sizing& s) { s.gage = false, s.vp = 30, s.p1 = 100, s.p2 = 20; }),
+     {kUnchecked, kUnchecked, kUnchecked, "Flashing", 0}},
     // Outlet exactly at the vapour pressure: no text in Cv mode…
-    {"liquid_p2_at_vp_cv_mode", With(Water(), [](Sizing& s) { s.gage = false, s.vp = 20, s.p2 = 20; }), {kUnchecked, kUnchecked, kUnchecked, "", 0}},
+    {"liquid_p2_at_vp_cv_mode",
+     With(Water(), [](Sizing& s) { s.gage = false, s.vp = 20, s.p2 = 20; }),
+     {kUnchecked, kUnchecked, kUnchecked, "", 0}},
     // …and "Flashing" in flow mode.
-    {"liquid_p2_at_vp_flow_mode", With(Water(), [](Sizing& s) { s.gage = false, s.vp = 20, s.p2 = 20, s.cvMode = false, s.listCv = 5; }), {kUnchecked, kUnchecked, kUnchecked, "Flashing", 0}},
+    {"liquid_p2_at_vp_flow_mode",
+     With(Water(),
+          [](Sizing& s) { s.gage = false, s.vp = 20, s.p2 = 20, s.cvMode = false, s.listCv = 5; }),
+     {kUnchecked, kUnchecked, kUnchecked, "Flashing", 0}},
     // Viscous liquid: FR ≈ 0.740, Cv = q / (sqrt(ΔP / Gf) FR).
     {"viscous_cv_mode", Viscous(), {4.078, kUnchecked, kUnchecked, "", 1e-3}},
     // Viscous liquid in flow mode with list Cv 5: FR ≈ 0.756.
-    {"viscous_flow_mode", With(Viscous(), [](Sizing& s) { s.cvMode = false, s.listCv = 5; }), {5, 12.53, kUnchecked, "", 5e-3}},
+    {"viscous_flow_mode",
+     With(Viscous(), [](Sizing& s) { s.cvMode = false, s.listCv = 5; }),
+     {5, 12.53, kUnchecked, "", 5e-3}},
     // Air, x = 5 / 114.696 < 0.15: Y ≈ 0.9031.
     {"air", Air(), {7.750, kUnchecked, 5, "", 1e-3}},
     // Air at 80 psig: x > 0.15, sonic, ΔP limited to 0.15 P1.
-    {"air_sonic", With(Air(), [](Sizing& s) { s.p2 = 80; }), {5.657, kUnchecked, 17.204, "Sonic", 1e-3}},
+    {"air_sonic",
+     With(Air(), [](Sizing& s) { s.p2 = 80; }),
+     {5.657, kUnchecked, 17.204, "Sonic", 1e-3}},
     // Exactly at x = 0.15 k / 1.4 (absolute 100 to 85 psia): not choked.
-    {"air_at_choked_limit", With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 85; }), {kUnchecked, kUnchecked, 15, "", 1e-9}},
+    {"air_at_choked_limit",
+     With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 85; }),
+     {kUnchecked, kUnchecked, 15, "", 1e-9}},
     // Just above it: sonic, Dpm = P1 x 0.15 k / 1.4 = 15.
-    {"air_past_choked_limit", With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 84.99; }), {kUnchecked, kUnchecked, 15, "Sonic", 1e-9}},
+    {"air_past_choked_limit",
+     With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 84.99; }),
+     {kUnchecked, kUnchecked, 15, "Sonic", 1e-9}},
     // Saturated steam 100 psig to 90 psig, 1000 lb/h.
     {"steam", Steam(), {12.44, kUnchecked, 10, "", 5e-3}},
     // Steam to 50 psig: sonic.
-    {"steam_sonic", With(Steam(), [](Sizing& s) { s.p2 = 50; }), {11.67, kUnchecked, kUnchecked, "Sonic", 5e-3}},
+    {"steam_sonic",
+     With(Steam(), [](Sizing& s) { s.p2 = 50; }),
+     {11.67, kUnchecked, kUnchecked, "Sonic", 5e-3}},
     // Superheat factor 1.1 scales the Cv.
-    {"steam_superheated", With(Steam(), [](Sizing& s) { s.superheat = 1.1; }), {12.4427 * 1.1, kUnchecked, kUnchecked, "", 1e-3}},
+    {"steam_superheated",
+     With(Steam(), [](Sizing& s) { s.superheat = 1.1; }),
+     {12.4427 * 1.1, kUnchecked, kUnchecked, "", 1e-3}},
     // Required Cv above the list Cv, even when also choked.
-    {"capacity_exceeded_sonic", With(Air(), [](Sizing& s) { s.p2 = 80, s.listCv = 5; }), {5.657, kUnchecked, kUnchecked, "Valve capacity exceeded", 1e-3}},
-    {"capacity_exceeded_flashing", With(Water(), [](Sizing& s) { s.gage = false, s.vp = 30, s.p2 = 20, s.listCv = 1; }), {kUnchecked, kUnchecked, kUnchecked, "Valve capacity exceeded", 0}},
+    {"capacity_exceeded_sonic",
+     With(Air(), [](Sizing& s) { s.p2 = 80, s.listCv = 5; }),
+     {5.657, kUnchecked, kUnchecked, "Valve capacity exceeded", 1e-3}},
+    {"capacity_exceeded_flashing",
+     With(Water(), [](Sizing& s) { s.gage = false, s.vp = 30, s.p2 = 20, s.listCv = 1; }),
+     {kUnchecked, kUnchecked, kUnchecked, "Valve capacity exceeded", 0}},
     // The superheat correction comes after the capacity test: 12.44 x 1.1 > 13 but 12.44 < 13.
-    {"capacity_tested_before_superheat", With(Steam(), [](Sizing& s) { s.superheat = 1.1, s.listCv = 13; }), {12.4427 * 1.1, kUnchecked, kUnchecked, "", 1e-3}},
+    {"capacity_tested_before_superheat",
+     With(Steam(), [](Sizing& s) { s.superheat = 1.1, s.listCv = 13; }),
+     {12.4427 * 1.1, kUnchecked, kUnchecked, "", 1e-3}},
     // Flow mode divides by the superheat factor.
-    {"steam_flow_mode_superheated", With(Steam(), [](Sizing& s) { s.cvMode = false, s.listCv = 12.442684970881807, s.superheat = 1.25; }), {kUnchecked, 800, kUnchecked, "", 1e-6}},
+    {"steam_flow_mode_superheated",
+     With(Steam(),
+          [](Sizing& s) { s.cvMode = false, s.listCv = 12.442684970881807, s.superheat = 1.25; }),
+     {kUnchecked, 800, kUnchecked, "", 1e-6}},
     // Flow mode gives back the flow that needs the Cv of Cv mode.
-    {"air_flow_mode_round_trip", With(Air(), [](Sizing& s) { s.cvMode = false, s.listCv = 7.750433621331528; }), {kUnchecked, 10000, kUnchecked, "", 1e-6}},
-    {"water_flow_mode_round_trip", With(Water(), [](Sizing& s) { s.cvMode = false, s.listCv = 100 / std::sqrt(50.0), s.upDiam = 2; }), {100 / std::sqrt(50.0), 100, kUnchecked, "", 1e-9}},
+    {"air_flow_mode_round_trip",
+     With(Air(), [](Sizing& s) { s.cvMode = false, s.listCv = 7.750433621331528; }),
+     {kUnchecked, 10000, kUnchecked, "", 1e-6}},
+    {"water_flow_mode_round_trip",
+     With(Water(),
+          [](Sizing& s) { s.cvMode = false, s.listCv = 100 / std::sqrt(50.0), s.upDiam = 2; }),
+     {100 / std::sqrt(50.0), 100, kUnchecked, "", 1e-9}},
 };
 
 class CalculateCvCase : public ::testing::TestWithParam<CalcCase> {};
@@ -128,7 +171,9 @@ TEST_P(CalculateCvCase, ReproducesExample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, CalculateCvCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<CalcCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<CalcCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(CalculateCv, LeavesInputPressuresAsSetEvenWhenLimited) {
   // A negative inlet and an outlet above it are corrected for the
@@ -175,7 +220,8 @@ TEST(CalculateCv, OverwritesXtGvfAndSpecHeatByFluid) {
 TEST(CalculateCv, ChokedGasUsesTheLimitExpansionFactorInBothModes) {
   // Past the choked limit x is Fk xT and Y is the constant 0.667:
   // Cv = q / (1360 P1 0.667 sqrt(x / (Gf T1 Z))).
-  const Sizing sonic = With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 50, s.flow = 20000; });
+  const Sizing sonic =
+      With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 50, s.flow = 20000; });
   SizedCalc cvMode(sonic);
   const double expectedCv = 20000 / (1360 * 100 * 0.667 * std::sqrt(0.15 / (1 * 519.69 * 1)));
   EXPECT_NEAR(cvMode.Run().CalculatedCv(), expectedCv, 1e-9);
@@ -245,7 +291,8 @@ struct ViscosityReference {
   double q, dP, Gf, FL, d;
 
   double FS(double Cx) const {
-    return (1.0 / std::pow(FL, 0.333)) * std::pow((FL * FL * Cx * Cx) / (890 * std::pow(d, 4)) + 1, 1.0 / 6);
+    return (1.0 / std::pow(FL, 0.333)) *
+           std::pow((FL * FL * Cx * Cx) / (890 * std::pow(d, 4)) + 1, 1.0 / 6);
   }
   double Cv(double mu) const {
     const double C = q / std::sqrt(dP / Gf);
@@ -271,7 +318,8 @@ TEST(CalculateCv, ViscosityCorrectionMatchesTheEquationsFromWaterToTar) {
   for (double mu = 0.01; mu < 1e5; mu *= 1.31) {
     SizedCalc cv(With(Viscous(), [&](Sizing& s) { s.visc = mu; }));
     EXPECT_NEAR(cv.Run().CalculatedCv(), ref.Cv(mu), 1e-9 * ref.Cv(mu)) << "mu " << mu;
-    SizedCalc flow(With(Viscous(), [&](Sizing& s) { s.visc = mu, s.cvMode = false, s.listCv = 3; }));
+    SizedCalc flow(
+        With(Viscous(), [&](Sizing& s) { s.visc = mu, s.cvMode = false, s.listCv = 3; }));
     EXPECT_NEAR(flow.Run().Flow(), ref.Flow(3, mu), 1e-9 * ref.Flow(3, mu)) << "mu " << mu;
   }
 }

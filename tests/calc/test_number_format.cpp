@@ -19,13 +19,13 @@ const FixedCase kFixedCases[] = {
     {0, 2, "0.00"},
     {0, 0, "0"},
     {0.5, 2, "0.50"},
-    {0.5, 0, "1"},         // half away from zero
+    {0.5, 0, "1"},  // half away from zero
     {2.5, 0, "3"},
     {-2.5, 0, "-3"},
-    {0.125, 2, "0.13"},    // an exact binary tie rounds away from zero
+    {0.125, 2, "0.13"},  // an exact binary tie rounds away from zero
     {1e-7, 2, "0.00"},
     {1e-7, 8, "0.00000010"},
-    {-0.001, 2, "0.00"},   // no "-0.00"
+    {-0.001, 2, "0.00"},  // no "-0.00"
     {-14.14213, 2, "-14.14"},
     {99.995, 2, "100.00"},  // stored as 99.99500000000000455: rounds up into a new digit
     {2.675, 2, "2.67"},     // stored as 2.67499999999999982
@@ -36,7 +36,7 @@ const FixedCase kFixedCases[] = {
     {123456.789, 4, "123456.7900"},  // only 8 significant digits survive
     {12345678.9, 2, "12345679.00"},
     {99999999.4, 0, "99999999"},
-    {99999999.5, 0, "1E8"},           // rounds into a ninth integer digit
+    {99999999.5, 0, "1E8"},  // rounds into a ninth integer digit
     {123456789.5, 2, "1.2345679E8"},
     {-123456789.5, 1, "-1.2345679E8"},
     {14.14213562373095, 2, "14.14"},
@@ -45,7 +45,8 @@ const FixedCase kFixedCases[] = {
 
 TEST(FormatFixed, MatchesTable) {
   for (const auto& c : kFixedCases) {
-    EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected) << "value " << c.value << " decimals " << c.decimals;
+    EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected)
+        << "value " << c.value << " decimals " << c.decimals;
   }
 }
 
@@ -83,7 +84,8 @@ const GeneralCase kGeneralCases[] = {
 
 TEST(FormatGeneral, MatchesTable) {
   for (const auto& c : kGeneralCases) {
-    EXPECT_EQ(FormatGeneral(c.value, c.precision), c.expected) << "value " << c.value << " precision " << c.precision;
+    EXPECT_EQ(FormatGeneral(c.value, c.precision), c.expected)
+        << "value " << c.value << " precision " << c.precision;
   }
   EXPECT_EQ(FormatGeneral8(1.0 / 3.0), "0.33333333");
   EXPECT_EQ(FormatGeneral(1.0 / 3.0), "0.333333333333333");
@@ -114,14 +116,15 @@ const PatternCase kPatternCases[] = {
 
 TEST(FormatPattern, MatchesTable) {
   for (const auto& c : kPatternCases) {
-    EXPECT_EQ(FormatPattern(c.value, c.pattern), c.expected) << "value " << c.value << " pattern " << c.pattern;
+    EXPECT_EQ(FormatPattern(c.value, c.pattern), c.expected)
+        << "value " << c.value << " pattern " << c.pattern;
   }
 }
 
 TEST(DisplayDecimals, FollowsTheMagnitudeRule) {
-  const std::pair<double, int> cases[] = {{250, 1}, {100.0001, 1}, {100, 2}, {45, 2}, {12.3, 2}, {1.0001, 2},
-                                          {1, 1},   {0.5, 2},      {0.1, 2}, {0.05, 3}, {0.001, 4},  {0, 8},
-                                          {-250, 1}};
+  const std::pair<double, int> cases[] = {{250, 1},    {100.0001, 1}, {100, 2}, {45, 2},  {12.3, 2},
+                                          {1.0001, 2}, {1, 1},        {0.5, 2}, {0.1, 2}, {0.05, 3},
+                                          {0.001, 4},  {0, 8},        {-250, 1}};
   for (const auto& [value, decimals] : cases) EXPECT_EQ(DisplayDecimals(value), decimals) << value;
 }
 
@@ -131,23 +134,27 @@ TEST(BooleanText, WritesMinusOneAndZero) {
 }
 
 TEST(ParseBool, AcceptsNumbersAndTrueFalse) {
-  const std::pair<const char*, bool> accepted[] = {{"-1", true}, {"0", false}, {"1", true},   {"2.5", true},
-                                                   {"True", true}, {"TRUE", true}, {"false", false}, {"0.0", false}};
+  const std::pair<const char*, bool> accepted[] = {{"-1", true},     {"0", false},   {"1", true},
+                                                   {"2.5", true},    {"True", true}, {"TRUE", true},
+                                                   {"false", false}, {"0.0", false}};
   for (const auto& [text, value] : accepted) {
     ASSERT_TRUE(ParseBool(text).has_value()) << text;
     EXPECT_EQ(*ParseBool(text), value) << text;
   }
-  for (const char* text : {"", "yes", "t", "-", "1x"}) EXPECT_FALSE(ParseBool(text).has_value()) << text;
+  for (const char* text : {"", "yes", "t", "-", "1x"})
+    EXPECT_FALSE(ParseBool(text).has_value()) << text;
 }
 
 TEST(ParseNumber, AcceptsDecimalNumbersOnly) {
-  const std::pair<const char*, double> accepted[] = {{"100", 100},   {"-3", -3},      {"+2.5", 2.5}, {".5", 0.5},
-                                                     {"5.", 5},      {" 14.696 ", 14.696}, {"1e3", 1000}, {"1.5E-2", 0.015}};
+  const std::pair<const char*, double> accepted[] = {
+      {"100", 100}, {"-3", -3},           {"+2.5", 2.5}, {".5", 0.5},
+      {"5.", 5},    {" 14.696 ", 14.696}, {"1e3", 1000}, {"1.5E-2", 0.015}};
   for (const auto& [text, value] : accepted) {
     ASSERT_TRUE(ParseNumber(text).has_value()) << text;
     EXPECT_DOUBLE_EQ(*ParseNumber(text), value) << text;
   }
-  for (const char* text : {"", " ", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "1e", "--1", "-", ".", "12a", "1e999"}) {
+  for (const char* text : {"", " ", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "1e", "--1", "-",
+                           ".", "12a", "1e999"}) {
     EXPECT_FALSE(ParseNumber(text).has_value()) << text;
   }
 }

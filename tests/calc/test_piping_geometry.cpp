@@ -23,7 +23,9 @@ TEST(CalcFp, ReducersAroundASmallerValve) {
 }
 
 TEST(PipeFlowAreas, MissingSchedulesAreZero) {
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(kPipeFlowAreas[static_cast<std::size_t>(i)].areaSqFt[2], 0) << i;  // Sched 120 below 4 in.
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(kPipeFlowAreas[static_cast<std::size_t>(i)].areaSqFt[2], 0)
+        << i;  // Sched 120 below 4 in.
   for (int i : {0, 1}) {
     EXPECT_EQ(kPipeFlowAreas[static_cast<std::size_t>(i)].areaSqFt[3], 0);  // Sched 160
     EXPECT_EQ(kPipeFlowAreas[static_cast<std::size_t>(i)].areaSqFt[6], 0);  // XXS
@@ -35,12 +37,14 @@ TEST(PipeFlowAreas, MissingSchedulesAreZero) {
 
 TEST(AvailableSchedules, OffersSchedulesPresentAtBothSizes) {
   const ScheduleList twoByThree = AvailableSchedules(2, 3);
-  EXPECT_EQ(twoByThree.names, (Names{"Sched 40", "Sched 80", "Sched 160", "Sanitary tubing", "XS", "XXS"}));
+  EXPECT_EQ(twoByThree.names,
+            (Names{"Sched 40", "Sched 80", "Sched 160", "Sanitary tubing", "XS", "XXS"}));
   EXPECT_EQ(twoByThree.upstreamIndex, 7);
   EXPECT_EQ(twoByThree.downstreamIndex, 9);
 
   EXPECT_EQ(AvailableSchedules(0.25, 12).names, (Names{"Sched 40", "Sched 80", "XS"}));
-  EXPECT_EQ(AvailableSchedules(8, 8).names, (Names{"Sched 40", "Sched 80", "Sched 120", "Sched 160", "XS", "XXS"}));
+  EXPECT_EQ(AvailableSchedules(8, 8).names,
+            (Names{"Sched 40", "Sched 80", "Sched 120", "Sched 160", "XS", "XXS"}));
   EXPECT_EQ(AvailableSchedules(0.38, 0.38).upstreamIndex, 1);
 }
 

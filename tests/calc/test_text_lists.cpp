@@ -14,11 +14,8 @@ using Texts = std::vector<std::string>;
 
 TEST(SplitString, KeepsEmptyFields) {
   const std::pair<const char*, Texts> cases[] = {
-      {"a;b", {"a", "b"}},
-      {"a;b;", {"a", "b", ""}},
-      {"", {""}},
-      {";", {"", ""}},
-      {"a;;b", {"a", "", "b"}},
+      {"a;b", {"a", "b"}}, {"a;b;", {"a", "b", ""}}, {"", {""}},
+      {";", {"", ""}},     {"a;;b", {"a", "", "b"}},
   };
   for (const auto& [text, expected] : cases) {
     Texts out{"stale"};

@@ -9,14 +9,17 @@
 namespace kesu {
 namespace {
 
-const ReferenceTables& Tables() { return ReferenceTables::Shipped(); }
+const ReferenceTables& Tables() {
+  return ReferenceTables::Shipped();
+}
 
 TEST(ReferenceTables, HaveTheShippedRowCounts) {
   const std::pair<const ReferenceTable*, int> counts[] = {
-      {&Tables().LiqDataSet, 37},       {&Tables().GasDataSet, 33},     {&Tables().SteamDataSet, 67},
-      {&Tables().WaterPropsDataSet, 33}, {&Tables().AirPropsDataSet, 33}, {&Tables().OnOffDataSet, 24},
-      {&Tables().CharseatsDataSet, 66},  {&Tables().PressureDataSet, 10}, {&Tables().LiqFlowDataSet, 9},
-      {&Tables().GasFlowDataSet, 24}};
+      {&Tables().LiqDataSet, 37},       {&Tables().GasDataSet, 33},
+      {&Tables().SteamDataSet, 67},     {&Tables().WaterPropsDataSet, 33},
+      {&Tables().AirPropsDataSet, 33},  {&Tables().OnOffDataSet, 24},
+      {&Tables().CharseatsDataSet, 66}, {&Tables().PressureDataSet, 10},
+      {&Tables().LiqFlowDataSet, 9},    {&Tables().GasFlowDataSet, 24}};
   for (const auto& [table, rows] : counts) EXPECT_EQ(table->RowCount(), rows) << table->Name();
 }
 
@@ -62,7 +65,8 @@ TEST(CharseatsDataSet, HasARoundPortForEachSizeWithItsFlXtSet) {
     EXPECT_EQ(seats.Number(row, "FL100PCT"), roundPort ? 0.5 : 0.75) << row;
     EXPECT_EQ(seats.Number(row, "XT100PCT"), roundPort ? 0.15 : 0.4) << row;
   }
-  EXPECT_EQ(roundPortSizes, (std::set<double>{0.25, 0.38, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3, 4, 6, 8}));
+  EXPECT_EQ(roundPortSizes,
+            (std::set<double>{0.25, 0.38, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3, 4, 6, 8}));
   for (int row : {1, 2, 6, 7}) EXPECT_EQ(seats.Number(row, "CV10PCT"), 0) << row;
   // The worked row: 2.50 in. "30 deg V".
   EXPECT_EQ(seats.Text(43, "DESCR"), "30 deg V");

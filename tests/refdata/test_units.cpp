@@ -7,7 +7,9 @@
 namespace kesu {
 namespace {
 
-const ReferenceTables& Tables() { return ReferenceTables::Shipped(); }
+const ReferenceTables& Tables() {
+  return ReferenceTables::Shipped();
+}
 
 Tflowunit UnitWithLabel(const std::vector<Tflowunit>& units, std::string_view label) {
   for (const auto& u : units) {
@@ -46,11 +48,14 @@ TEST(FlowUnits, AreTheTableRowsInOrder) {
 
 TEST(LiquidFlowFactor, MassUnitsDivideBySpecificGravity) {
   const auto units = FlowUnits(Tables().LiqFlowDataSet);
-  const double gpm = FlowToInternal(1000, LiquidFlowFactor(UnitWithLabel(units, "Pounds per Hour"), 0.8));
+  const double gpm =
+      FlowToInternal(1000, LiquidFlowFactor(UnitWithLabel(units, "Pounds per Hour"), 0.8));
   EXPECT_DOUBLE_EQ(gpm, 2.4975);
   const auto litres = UnitWithLabel(units, "Liters per Minute");
   EXPECT_EQ(LiquidFlowFactor(litres, 0.8), 0.26418);
-  EXPECT_DOUBLE_EQ(FlowFromInternal(FlowToInternal(37, LiquidFlowFactor(litres, 0.8)), LiquidFlowFactor(litres, 0.8)), 37);
+  EXPECT_DOUBLE_EQ(FlowFromInternal(FlowToInternal(37, LiquidFlowFactor(litres, 0.8)),
+                                    LiquidFlowFactor(litres, 0.8)),
+                   37);
 }
 
 TEST(GasFlowFactor, ActualUnitsCorrectToStandardAtInletPressure) {
@@ -87,8 +92,10 @@ TEST(Temperature, ConvertsBothWays) {
 TEST(Velocity, PageTextAndReportUnitRule) {
   EXPECT_NEAR(MetresPerSecond(32.808), 10, 1e-12);
   EXPECT_EQ(VelocityText(9.562, MetresPerSecond(9.562)), "9.6 ft/sec.    (2.9 m/sec.)");
-  for (const char* units : {"psig", "In/H2O", "In/Hg", "bar", "mbar"}) EXPECT_FALSE(ReportVelocityIsMetric(units)) << units;
-  for (const char* units : {"kg/cm2", "Pa", "kPa", "MPa", "MM/H2O"}) EXPECT_TRUE(ReportVelocityIsMetric(units)) << units;
+  for (const char* units : {"psig", "In/H2O", "In/Hg", "bar", "mbar"})
+    EXPECT_FALSE(ReportVelocityIsMetric(units)) << units;
+  for (const char* units : {"kg/cm2", "Pa", "kPa", "MPa", "MM/H2O"})
+    EXPECT_TRUE(ReportVelocityIsMetric(units)) << units;
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ class ConcurrentSizing : public ::testing::Test {
     fs::remove_all(files_);
   }
 
-  json Event(const std::string& session, const std::string& control, const std::string& event, json params,
-             json values) {
+  json Event(const std::string& session, const std::string& control, const std::string& event,
+             json params, json values) {
     const json body{{"control", control}, {"event", event}, {"params", params}, {"values", values}};
     const testing::Reply r = Post(server_->Port(), session + "event", body.dump());
     EXPECT_EQ(r.Status, 200) << r.Body;
@@ -74,7 +74,8 @@ class ConcurrentSizing : public ::testing::Test {
     Event(session, "ProductPicture", "click", json::object(), json::object());
     // The browser sends every radio of the group with its state.
     json states = json::object();
-    for (const char* radio : {"LiquidRB", "GasRB", "SteamRB"}) states[radio] = std::string(radio) == c.stateRadio;
+    for (const char* radio : {"LiquidRB", "GasRB", "SteamRB"})
+      states[radio] = std::string(radio) == c.stateRadio;
     Event(session, c.stateRadio, "click", json::object(), states);
     Event(session, "MaterialCombo", "change", json::object(), {{"MaterialCombo", c.material}});
     Event(session, "PressUnitCombo", "change", json::object(), {{"PressUnitCombo", c.pressUnit}});

@@ -51,7 +51,9 @@ class CalderFixture : public ::testing::Test {
   static ui::TEventParams None() { return {}; }
   void Enter() { page_->InletPressEditAsyncKeyDown(Key(13)); }
 
-  std::string Cell(std::size_t row, std::size_t col = 1) { return C<ui::TGrid>("ResultGrid").Cell(row, col).Text; }
+  std::string Cell(std::size_t row, std::size_t col = 1) {
+    return C<ui::TGrid>("ResultGrid").Cell(row, col).Text;
+  }
   bool RowShown(std::size_t row) { return C<ui::TGrid>("ResultGrid").RowVisible(row); }
   std::vector<std::string> Messages() { return app_.TakeActions().Messages; }
 

@@ -31,7 +31,7 @@ TEST_F(FluidPanel, WaterAppliedOutsideItsBandIsRenamedAndInsertedFirst) {
   Open();
   EXPECT_TRUE(C<ui::TRegion>("AmbientRegion").Visible);
   EXPECT_EQ(Edit("AmbMaterialEdit").Text, "Water @ Ambient Temp (60-85 Deg. F)");
-  EXPECT_EQ(Edit("AmbSpecHeatEdit").Text, "0.26");   // vapour pressure
+  EXPECT_EQ(Edit("AmbSpecHeatEdit").Text, "0.26");     // vapour pressure
   EXPECT_EQ(Edit("AmbCompressEdit").Text, "3206.00");  // critical pressure
   EXPECT_TRUE(C<ui::TCheckBox>("AutocalcCheckbox").Visible);
   ApplyAt("150");
@@ -65,7 +65,8 @@ TEST_F(FluidPanel, GasBandEdgesKeepTheName) {
     const char* temperature;
     const char* name;
   };
-  const Case cases[] = {{"40", "(USR) Nitrogen"}, {"100", "(USR) Nitrogen"}, {"101", "(USR) Nitrogen @ 101°F"}};
+  const Case cases[] = {
+      {"40", "(USR) Nitrogen"}, {"100", "(USR) Nitrogen"}, {"101", "(USR) Nitrogen @ 101°F"}};
   for (const auto& c : cases) {
     Choose("MaterialCombo", "Nitrogen");
     Page().MaterialComboChange(None());
@@ -95,8 +96,9 @@ TEST_F(FluidPanel, SuperheatedSteamAtSaturationIsAcceptedAndBelowIsRefused) {
   Open();
   EXPECT_EQ(Edit("AmbTempEdit").Text, FormatFixed(tsat, 1));  // raised to saturation
   ApplyAt(FormatFixed(tsat - 1, 6));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Entered temperature is less than the superheated steam threshold of " +
-                                                 FormatFixed(tsat, 1) + "° F\r\nPlease re-enter"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "Entered temperature is less than the superheated steam threshold of " +
+                            FormatFixed(tsat, 1) + "° F\r\nPlease re-enter"});
   EXPECT_TRUE(C<ui::TRegion>("AmbientRegion").Visible);
   EXPECT_EQ(Session().NonAmbientData.Temperature, tsat);
   EXPECT_EQ(Session().SteamMatData.Name.Count(), 1);
@@ -135,7 +137,8 @@ TEST_F(FluidPanel, AutoCalculationOutsideTheTablesChangesNothingAndSaysWhy) {
   Edit("AmbTempEdit").Text = "750";
   Page().AutocalcCheckboxClick(None());
   EXPECT_EQ(Edit("AmbViscEdit").Text, before);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Water properties can be calculated from 32 to 700° F only"});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Water properties can be calculated from 32 to 700° F only"});
 }
 
 TEST_F(FluidPanel, ABadNumberInThePanelChangesNeitherTheListsNorTheFluid) {

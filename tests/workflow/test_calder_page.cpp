@@ -98,7 +98,8 @@ TEST_F(CalderInputs, FlowUnitsConvertTheFlowAndMassUnitsUseTheGravity) {
     Combo("FlowUnitCombo").ItemIndex = row - 1;
     Page().RefreshButtonClick(None());
     const double fmf = units.Number(row, "FMF");
-    const bool mass = units.Text(row, "SHLABEL") == "lbs/hr" || units.Text(row, "SHLABEL") == "kg/hr";
+    const bool mass =
+        units.Text(row, "SHLABEL") == "lbs/hr" || units.Text(row, "SHLABEL") == "kg/hr";
     EXPECT_DOUBLE_EQ(Calc().FMF(), mass ? fmf / 0.79 : fmf) << units.Text(row, "LABEL");
     EXPECT_EQ(Session().FlowShortLabel, units.Text(row, "SHLABEL"));
   }
@@ -106,7 +107,7 @@ TEST_F(CalderInputs, FlowUnitsConvertTheFlowAndMassUnitsUseTheGravity) {
 
 struct CheckCase {
   const char* name;
-  const char* fluid;   // liquid list entry, or "Steam"
+  const char* fluid;  // liquid list entry, or "Steam"
   bool gage;
   const char* inlet;
   const char* outlet;
@@ -116,7 +117,9 @@ struct CheckCase {
   double p1Used;  // the pass goes on with what was entered
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PressureChecks : public CalderFixture, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -142,20 +145,28 @@ TEST_P(PressureChecks, CorrectTheEntryAndSayWhy) {
 }
 
 const CheckCase kChecks[] = {
-    {"negative_inlet", "Water", true, "-5", "-10", "100", "-10", "Invalid Inlet Pressure - please re-enter", -5},
+    {"negative_inlet", "Water", true, "-5", "-10", "100", "-10",
+     "Invalid Inlet Pressure - please re-enter", -5},
     {"steam_above_limit", "Steam", true, "3300", "80", "3193.00", "80",
      "Program limitation is 3208 psig for Steam Sizing\r\nPlease re-enter", 3300},
     {"ammonia_below_vapour_gage", "Ammonia", true, "100", "80", "115", "80",
-     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily adjusted\r\nPlease re-enter", 100},
+     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily "
+     "adjusted\r\nPlease re-enter",
+     100},
     {"ammonia_below_vapour_absolute", "Ammonia", false, "100", "80", "130", "80",
-     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily adjusted\r\nPlease re-enter", 100},
+     "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily "
+     "adjusted\r\nPlease re-enter",
+     100},
     {"outlet_equal_to_inlet", "Water", true, "100", "100", "100", "99",
-     "Outlet Pressure must be less than Input Pressure\r\nOutlet Pressure has been temporarily adjusted\r\nPlease re-enter",
+     "Outlet Pressure must be less than Input Pressure\r\nOutlet Pressure has been temporarily "
+     "adjusted\r\nPlease re-enter",
      100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, PressureChecks, ::testing::ValuesIn(kChecks),
-                         [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<CheckCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(CalderInputs, InletZeroGageIsAboveTheWaterVapourPressure) {
   Edit("InletPressEdit").Text = "0";
@@ -203,9 +214,10 @@ TEST_F(CalderInputs, KeysThatAreNotPartOfANumberAreRemoved) {
     int key;
     const char* after;
   };
-  const KeyCase cases[] = {{"12a", 65, "12"},  {"125", 53, "125"}, {"12-", 189, "12"}, {"12-", 109, "12-"},
-                           {"1.", 190, "1."},  {"1.", 110, "1."},  {"12", 8, "1"},     {"", 65, ""},
-                           {"7", 9, "7"},      {"12,", 188, "12"}};
+  const KeyCase cases[] = {{"12a", 65, "12"},   {"125", 53, "125"}, {"12-", 189, "12"},
+                           {"12-", 109, "12-"}, {"1.", 190, "1."},  {"1.", 110, "1."},
+                           {"12", 8, "1"},      {"", 65, ""},       {"7", 9, "7"},
+                           {"12,", 188, "12"}};
   for (const auto& c : cases) {
     Edit("InletPressEdit").Text = c.text;
     Page().InletPressEditAsyncKeyDown(Key(c.key));
@@ -323,7 +335,8 @@ TEST_F(CalderFluids, GasSonicFlowShowsThePanelAndCarriesTheLongText) {
   Edit("OutletPressEdit").Text = "10";
   Enter();
   EXPECT_TRUE(C<ui::TRegion>("NotificationRegion").Visible);
-  EXPECT_EQ(C<ui::TLabel>("SonicMessage").Caption.substr(0, 52), "The gas has reached maximum velocity through the sea");
+  EXPECT_EQ(C<ui::TLabel>("SonicMessage").Caption.substr(0, 52),
+            "The gas has reached maximum velocity through the sea");
   EXPECT_EQ(Calc().FlowWarning(), C<ui::TLabel>("SonicMessage").Caption);
   EXPECT_EQ(Cell(19, 0), "");
   EXPECT_EQ(Cell(19), "");
@@ -413,7 +426,8 @@ TEST_F(CalderInputs, SchedulesFollowThePipeSizesAndMissingOnesMakeVelocitiesUnav
   Edit("DownDiamEdit").Text = "3";
   Page().LinkDiamsCheckClick(None());
   EXPECT_EQ(Combo("PipeSchedCombo").Items,
-            (std::vector<std::string>{"Sched 40", "Sched 80", "Sched 160", "Sanitary tubing", "XS", "XXS"}));
+            (std::vector<std::string>{"Sched 40", "Sched 80", "Sched 160", "Sanitary tubing", "XS",
+                                      "XXS"}));
   EXPECT_FALSE(Session().SchedUnavailable);
   // 10 gpm in 2 in. schedule 40: 10 / 0.0233 x 8.0208542 / 3600.
   EXPECT_NEAR(Session().V1Norm, 10 / 0.0233 * 8.0208542 / 3600, 1e-9);

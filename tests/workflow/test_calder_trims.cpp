@@ -41,7 +41,8 @@ TEST_F(CalderTrims, SwitchingToControlSelectsTheRoundPortOfTheSameSize) {
     int onOffPosition;
     const char* controlEntry;
   };
-  const Case cases[] = {{0, "8.00"}, {1, "8.00"}, {10, "2.00"}, {21, ".50"}, {22, ".38"}, {23, ".25"}};
+  const Case cases[] = {{0, "8.00"}, {1, "8.00"}, {10, "2.00"},
+                        {21, ".50"}, {22, ".38"}, {23, ".25"}};
   for (const auto& c : cases) {
     Radio("OnOffRb").Check();
     Page().OnOffRbClick(None());

@@ -39,7 +39,8 @@ TEST(PopulateMaterialDataStringlists, ARebuildGivesTheSameRowsAndLeavesFluidAlon
   l.gas.Name.Insert(0, "(USR) Air @ 150°F");
   PopulateMaterialDataStringlists(ReferenceTables::Shipped(), l.refs);
   PopulateMaterialDataStringlists(ReferenceTables::Shipped(), l.refs);
-  for (const StringList* column : {&l.gas.Name, &l.gas.SG, &l.gas.Compress, &l.gas.Scale, &l.gas.Superheatfactor}) {
+  for (const StringList* column :
+       {&l.gas.Name, &l.gas.SG, &l.gas.Compress, &l.gas.Scale, &l.gas.Superheatfactor}) {
     EXPECT_EQ(column->Count(), 33);
   }
   EXPECT_EQ(l.gas.Name.Get(0), "Air @ Ambient Temp (40 - 100 deg F)");

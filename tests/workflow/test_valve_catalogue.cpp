@@ -11,8 +11,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const ReferenceTable& OnOff() { return ReferenceTables::Shipped().OnOffDataSet; }
-const ReferenceTable& Seats() { return ReferenceTables::Shipped().CharseatsDataSet; }
+const ReferenceTable& OnOff() {
+  return ReferenceTables::Shipped().OnOffDataSet;
+}
+const ReferenceTable& Seats() {
+  return ReferenceTables::Shipped().CharseatsDataSet;
+}
 
 TEST(SizeEntries, OnOffListsEveryPortLargestFirst) {
   const Texts entries = SizeEntries(OnOff(), true);
@@ -32,7 +36,8 @@ TEST(SizeEntries, OnOffListsEveryPortLargestFirst) {
 
 TEST(SizeEntries, ControlListsTheRoundPortSizes) {
   EXPECT_EQ(SizeEntries(Seats(), false),
-            (Texts{"8.00", "6.00", "4.00", "3.00", "2.50", "2.00", "1.50", "1.25", "1.00", ".75", ".50", ".38", ".25"}));
+            (Texts{"8.00", "6.00", "4.00", "3.00", "2.50", "2.00", "1.50", "1.25", "1.00", ".75",
+                   ".50", ".38", ".25"}));
 }
 
 TEST(ReadSizeEntry, ReadsTheNumberAndThePort) {
@@ -53,7 +58,7 @@ TEST(ValidCvs, ListsTheCvOfThePort) {
       {"8.00 in  Full Port", {{"9600"}, "Full Port"}},
       {".38 in  Full Port", {{"8"}, "Full Port"}},  // size key 0.35 to 0.4
       {"1.25 in  Red. Port", {{"50"}, "Red. Port"}},
-      {"7.00 in  Full Port", {{}, "Full Port"}},     // no such size
+      {"7.00 in  Full Port", {{}, "Full Port"}},  // no such size
   };
   for (const auto& [entry, expected] : cases) {
     const ListedCvs got = ValidCvs(entry, OnOff());
@@ -76,7 +81,9 @@ TEST(GetControlDescrlists, ListsTrimsWithRoundPortLast) {
 namespace kesu {
 namespace {
 
-const ReferenceTable& Seats2() { return ReferenceTables::Shipped().CharseatsDataSet; }
+const ReferenceTable& Seats2() {
+  return ReferenceTables::Shipped().CharseatsDataSet;
+}
 
 TEST(TrimValuesAt, WorkedExampleThirtyDegreeVAtEightyFivePercent) {
   // "30 deg V" at 2.50 in.: between 80 % (33.9, 0.86, 0.55) and 90 % (44.8, 0.82, 0.43).
@@ -111,7 +118,8 @@ TEST(TrimValuesAt, BandEdgesGiveTheTableColumns) {
   // Above 100 % the last band extrapolates.
   EXPECT_NEAR(TrimValuesAt(Seats2(), "60 deg V", "2.50", 110)->Cv, 94.4 + 2 * (124.6 - 94.4), 1e-9);
   // Just below a band edge stays in the lower band.
-  EXPECT_NEAR(TrimValuesAt(Seats2(), "60 deg V", "2.50", 19.5)->Cv, 0.12 + 0.95 * (0.95 - 0.12), 1e-12);
+  EXPECT_NEAR(TrimValuesAt(Seats2(), "60 deg V", "2.50", 19.5)->Cv, 0.12 + 0.95 * (0.95 - 0.12),
+              1e-12);
 }
 
 TEST(TrimValuesAt, NoValueForATrimTheSizeDoesNotHave) {
