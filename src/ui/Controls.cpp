@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include <ostream>
 #include <stdexcept>
 
 #include "ui/Encoding.h"
@@ -7,6 +8,15 @@
 #include "ui/Page.h"
 
 namespace kesu::ui {
+
+const std::string& TSparseText::str() const {
+  static const std::string kEmpty;
+  return text_ ? *text_ : kEmpty;
+}
+
+std::ostream& operator<<(std::ostream& os, const TSparseText& t) {
+  return os << t.str();
+}
 
 using nlohmann::json;
 
@@ -151,7 +161,7 @@ void TControl::AppendFingerprint(std::string& out) const {
 void TControl::Describe(TStateWriter& w) const {
   w.AddBool("visible", Visible);
   w.AddBool("enabled", Enabled);
-  w.AddText("hint", Hint);
+  w.AddText("hint", Hint.str());
 }
 
 std::string TControl::CheckValue(const json&) const {
@@ -165,9 +175,12 @@ void TControl::ApplyValue(const json&) {
 void TControl::WriteCommonAttributes(std::string& out, std::string_view kindClass) const {
   Attr(out, "id", name_);
   std::string cls(kindClass);
-  if (!CssClass.empty()) cls += ' ' + CssClass;
+  if (!CssClass.empty()) {
+    cls += ' ';
+    cls += CssClass.str();
+  }
   Attr(out, "class", cls);
-  if (!Hint.empty()) Attr(out, "title", Hint);
+  if (!Hint.empty()) Attr(out, "title", Hint.str());
   if (!Visible) out += " hidden";
   const std::string events = page_->EventsOf(name_);
   if (!events.empty()) Attr(out, "data-ev", events);
@@ -345,8 +358,8 @@ void TCheckControl::RenderCheck(std::string& out, std::string_view type,
   Attr(out, "type", type);
   Attr(out, "id", Name());
   if (!group.empty()) Attr(out, "name", group);
-  if (!CssClass.empty()) Attr(out, "class", CssClass);
-  if (!Hint.empty()) Attr(out, "title", Hint);
+  if (!CssClass.empty()) Attr(out, "class", CssClass.str());
+  if (!Hint.empty()) Attr(out, "title", Hint.str());
   const std::string events = Page().EventsOf(Name());
   if (!events.empty()) Attr(out, "data-ev", events);
   out += " data-in=\"check\"";
@@ -593,7 +606,7 @@ void TMenuItem::Render(std::string& out) const {
   }
   out += "<button type=\"button\" role=\"menuitem\"";
   Attr(out, "id", Name());
-  if (!Hint.empty()) Attr(out, "title", Hint);
+  if (!Hint.empty()) Attr(out, "title", Hint.str());
   if (Checked) out += " aria-checked=\"true\"";
   if (!Children().empty()) out += " aria-haspopup=\"true\"";
   const std::string events = Page().EventsOf(Name());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,29 @@
 namespace kesu::ui {
 
 class TPage;
+
+// A text that most controls leave empty (a hint, extra style classes): it
+// costs one pointer until it is set, which matters on pages of a few
+// hundred controls held by every session.
+class TSparseText {
+ public:
+  TSparseText() = default;
+  TSparseText(const TSparseText& other) { *this = other.str(); }
+  TSparseText& operator=(const TSparseText& other) { return *this = other.str(); }
+  TSparseText& operator=(std::string text) {
+    text_ = text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
+    return *this;
+  }
+  TSparseText& operator=(const char* text) { return *this = std::string(text); }
+  const std::string& str() const;
+  operator const std::string&() const { return str(); }
+  bool empty() const { return text_ == nullptr; }
+  friend bool operator==(const TSparseText& a, std::string_view b) { return a.str() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const TSparseText& t);
+
+ private:
+  std::unique_ptr<std::string> text_;
+};
 class TGrid;
 
 // Receives the browser-visible properties of a control, in a fixed order.
@@ -48,9 +73,9 @@ class TControl {
 
   bool Visible = true;
   bool Enabled = true;
-  std::string Hint;
+  TSparseText Hint;
   // Extra style classes chosen by the page for layout.
-  std::string CssClass;
+  TSparseText CssClass;
 
   // The properties the browser shows, by name.
   nlohmann::json State() const;
