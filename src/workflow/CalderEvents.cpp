@@ -1,6 +1,5 @@
 // The sizing page's input events: entry keys, radios, lists, the gage and
 // absolute switch, the fluid state radios and fluid list.
-#include <charconv>
 #include <string>
 
 #include "calc/FluidType.h"
@@ -31,24 +30,11 @@ bool IsAllowedEntryKey(int key) {
          key == 110 || key == 190;
 }
 
-// The key code of a key event; a code that is not a whole number stops the
-// handler with the conversion message.
-int WhichKey(const TEventParams& params) {
-  const auto it = params.find("Which");
-  const std::string which = it == params.end() ? std::string() : it->second;
-  int key = 0;
-  const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), key);
-  if (which.empty() || ec != std::errc() || end != which.data() + which.size()) {
-    throw std::invalid_argument("'" + which + "' is not a valid integer value");
-  }
-  return key;
-}
-
 }  // namespace
 
 void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params,
                            bool alwaysSizeOnEnter) {
-  const int key = WhichKey(params);
+  const int key = calder::KeyCode(params);
   auto& edit = Get<TEdit>(entry);
   if (key == kEnter) {
     if (!alwaysSizeOnEnter && Get<TButton>("CharseateditBtn").Visible) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "calc/NumberFormat.h"
 #include "calc/TextLists.h"
 #include "ui/Controls.h"
+#include "ui/Page.h"
 
 // Small helpers the sizing page's handlers share.
 namespace kesu::calder {
@@ -21,6 +23,19 @@ inline double NumberOf(std::string_view text) {
 
 inline double NumberOf(const ui::TEdit& edit) {
   return NumberOf(edit.Text);
+}
+
+// The key code of a key event ("Which"); a code that is not a whole number
+// stops the handler with the conversion message.
+inline int KeyCode(const ui::TEventParams& params) {
+  const auto it = params.find("Which");
+  const std::string text = it == params.end() ? std::string() : it->second;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+    throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  }
+  return value;
 }
 
 // Replaces a list's items; the selected position is kept while it is inside

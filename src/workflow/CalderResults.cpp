@@ -107,7 +107,8 @@ void Tcalderform::ComposeResults() {
         s.TravelNormal = percent;
       }
     } else {
-      const double norm = s.RampResults[2].Cv, min = s.RampResults[1].Cv, max = s.RampResults[0].Cv;
+      const double norm = s.RampResults[kNormalFlowResult].Cv,
+                   min = s.RampResults[kMinFlowResult].Cv, max = s.RampResults[kMaxFlowResult].Cv;
       SetRow(grid, kCvRow, text::kCalculatedCv,
              "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" +
                  "Max: " + Auto(max, max) + ")");

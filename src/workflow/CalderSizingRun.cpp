@@ -25,10 +25,6 @@ namespace text = calder_text;
 
 namespace {
 
-// FL and xT the calculator uses for an on/off ball valve.
-constexpr double kOnOffFL = 0.5;
-constexpr double kOnOffXt = 0.15;
-constexpr std::string_view kOnOffFLText = "0.5";
 // The listed FL before the first run (overwritten by the valve selection).
 constexpr double kInitialPrf = 0.5;
 
@@ -45,11 +41,6 @@ constexpr double kSteamEntryReplacement = 3193.0;
 constexpr double kGageVapourMargin = 14.0;
 // The inlet pressure put in place of a negative entry, psi.
 constexpr double kNegativeInletEntryPsi = 100.0;
-
-// Index of the results' entries in RampResults.
-constexpr std::size_t kMaxFlow = 0;
-constexpr std::size_t kMinFlow = 1;
-constexpr std::size_t kNormalFlow = 2;
 
 }  // namespace
 
@@ -157,9 +148,10 @@ void Tcalderform::SizingPass() {
 
   // 14. Maximum, minimum and normal flow; the calculator is left in the state
   // of the normal flow.
-  const double flows[] = {s.FlowMax, s.FlowMin, s.FlowNorm};
-  for (std::size_t k = 0; k < 3; ++k) {
-    calc.SetFlow(flows[k]);
+  const std::pair<std::size_t, double> flows[] = {
+      {kMaxFlowResult, s.FlowMax}, {kMinFlowResult, s.FlowMin}, {kNormalFlowResult, s.FlowNorm}};
+  for (const auto& [k, flow] : flows) {
+    calc.SetFlow(flow);
     calc.CalculateCv();
     s.RampResults[k] = {calc.Prf(),          calc.Dpm(),  calc.Xt(),
                         calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};

@@ -14,6 +14,11 @@
 
 namespace kesu {
 
+// Entries of RampResults: the results at maximum, minimum and normal flow.
+inline constexpr std::size_t kMaxFlowResult = 0;
+inline constexpr std::size_t kMinFlowResult = 1;
+inline constexpr std::size_t kNormalFlowResult = 2;
+
 // The sizing workflow's part of a session: the session's copy of the
 // reference tables, its fluid lists, calculator, unit lists and the values
 // the last sizing run computed. Nothing here is shared with another session.

@@ -1,11 +1,11 @@
 #include "workflow/calder.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 
 #include "ui/WebApplication.h"
 #include "workflow/BrandSites.h"
+#include "workflow/CalderPageHelpers.h"
 #include "workflow/MaterialLists.h"
 #include "workflow/Navigation.h"
 #include "workflow/UserSessionUnit.h"
@@ -18,19 +18,6 @@ using ui::TMenuItem;
 namespace {
 
 constexpr int kEnterKey = 13;
-
-// The key code of a key event. A code that is not a whole number stops the
-// handler with a conversion error, which the page shows as a message.
-int KeyCode(const TEventParams& params) {
-  const auto it = params.find("Which");
-  const std::string text = it == params.end() ? std::string() : it->second;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    throw std::invalid_argument("'" + text + "' is not a valid integer value");
-  }
-  return value;
-}
 
 }  // namespace
 
@@ -160,7 +147,7 @@ void Tcalderform::Adminlogin1Click(const TEventParams&) {
 }
 
 void Tcalderform::PasswordEditAsyncKeyDown(const TEventParams& params) {
-  if (KeyCode(params) != kEnterKey) return;
+  if (calder::KeyCode(params) != kEnterKey) return;
   auto& password = Get<ui::TEdit>("PasswordEdit");
   if (password.Text == kAdminPassword) {
     Get<ui::TButton>("EnableAdvancedButton").Visible = true;
