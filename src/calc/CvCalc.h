@@ -91,6 +91,8 @@ class TCvCalc {
   // 1.0 and 0 for GageP, Superheatfactor and ControlFL.
   explicit TCvCalc(const CalcSessionContext* context = nullptr) : context_(context) {}
 
+// The macro arguments are a type and names, which cannot be parenthesized.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KESU_TCVCALC_ACCESSORS(Type, Property, Field) \
   [[nodiscard]] const Type& Property() const {        \
     return Field;                                     \
@@ -100,6 +102,7 @@ class TCvCalc {
   }
   KESU_TCVCALC_PROPERTIES(KESU_TCVCALC_ACCESSORS)
 #undef KESU_TCVCALC_ACCESSORS
+  // NOLINTEND(bugprone-macro-parentheses)
 
   // Computes the required Cv (CalcforCv true) or the flow that ListCv passes
   // (CalcforCv false) and leaves CalculatedCv, Flow, Prf, Xt, Dpm,
@@ -120,6 +123,7 @@ class TCvCalc {
 
   const CalcSessionContext* context_;
 
+  // NOLINTNEXTLINE(bugprone-macro-parentheses): a type and a field name
 #define KESU_TCVCALC_FIELD(Type, Property, Field) Type Field{};
   KESU_TCVCALC_PROPERTIES(KESU_TCVCALC_FIELD)
 #undef KESU_TCVCALC_FIELD

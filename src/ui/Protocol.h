@@ -12,8 +12,9 @@
 
 namespace kesu::ui {
 
-// The answer to one browser event.
-struct TEventReply {
+// The answer to one browser event. (Its implicit members only construct and
+// move library types; the check cannot see into the JSON default constructor.)
+struct TEventReply {  // NOLINT(bugprone-exception-escape)
   // 200, or 400 when the request was refused; a refused request changes nothing.
   int Status = 200;
   // {"changes": [...], "messages": [...], "calls": [...], "goto": url,

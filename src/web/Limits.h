@@ -9,12 +9,12 @@ namespace kesu::web::limits {
 // An event carries the values of every input of the page (a few kilobytes)
 // and at most one chosen file: sizing files are a few hundred bytes, so 1 MiB
 // of base64 leaves a wide margin while bounding what one request can cost.
-inline constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{1024} * 1024;
 
 // Request line and headers: the URL is short, but the browser sends every
 // cookie of the site (preferences, user fluids, saved cases of up to 4 KiB
 // each); 64 KiB holds a generous set of them.
-inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+inline constexpr std::size_t kMaxHeaderBytes = std::size_t{64} * 1024;
 
 // A client that takes longer than this to send a request (or to read the
 // answer) is disconnected, so slow or idle connections cannot pin sockets.

@@ -129,7 +129,7 @@ class TServer::Impl {
   std::size_t SessionCount() const { return registry_.Count(); }
 
   // Runs a request: sessions' requests on their strand, the others here.
-  void Dispatch(http::request<http::string_body> req,
+  void Dispatch(const http::request<http::string_body>& req,
                 std::function<void(http::response<http::string_body>)> reply) {
     const unsigned version = req.version();
     const bool keepAlive = req.keep_alive();

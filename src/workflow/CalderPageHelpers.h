@@ -38,6 +38,15 @@ inline int KeyCode(const ui::TEventParams& params) {
   return value;
 }
 
+// The size entry after the selected one (the next smaller size), empty when
+// the selected entry is the last: a reduced-port valve of a size has the
+// trims of the next smaller size.
+inline std::string NextSmallerSize(const ui::TItemsControl& sizes) {
+  if (sizes.ItemIndex < 0) return {};
+  const std::size_t next = static_cast<std::size_t>(sizes.ItemIndex) + 1;
+  return next < sizes.Items.size() ? sizes.Items[next] : std::string();
+}
+
 // Replaces a list's items; the selected position is kept while it is inside
 // the new list, otherwise the first entry (or none, for an empty list) is
 // selected.

@@ -35,13 +35,6 @@ std::string Fixed2(double v) {
   return FormatFixed(v, 2);
 }
 
-// The size entry after the selected one: a reduced-port valve has the trims
-// of the next smaller size.
-std::string NextSmallerSize(const TComboBox& sizes) {
-  const auto next = static_cast<std::size_t>(sizes.ItemIndex + 1);
-  return sizes.ItemIndex >= 0 && next < sizes.Items.size() ? sizes.Items[next] : std::string();
-}
-
 }  // namespace
 
 Tcontroldata Tcalderform::GetCharseatParams(std::string_view Trimoption, std::string_view selsize,
@@ -118,8 +111,9 @@ void Tcalderform::StdportListboxClick(const TEventParams&) {
   auto& reduced = Get<TListBox>("StdportListbox");
   if (reduced.ItemIndex >= 0) {
     const std::string trim = reduced.Text();
-    const Tcontroldata values = GetCharseatParams(
-        trim, NextSmallerSize(Get<TComboBox>("SizeCombo")), NumberOf(Get<TEdit>("CvPercedit")));
+    const Tcontroldata values =
+        GetCharseatParams(trim, calder::NextSmallerSize(Get<TComboBox>("SizeCombo")),
+                          NumberOf(Get<TEdit>("CvPercedit")));
     s.Controldata = {values.Cv, values.FL, values.Xt, kReducedPortPrefix + trim};
     ShowTrimValues();
   }
@@ -138,7 +132,7 @@ void Tcalderform::RecomputeChosenTrim() {
     ShowTrimValues();
   };
   if (const auto& reduced = Get<TListBox>("StdportListbox"); reduced.ItemIndex >= 0) {
-    recompute(reduced.Text(), NextSmallerSize(sizes));
+    recompute(reduced.Text(), calder::NextSmallerSize(sizes));
   }
   if (const auto& fullPort = Get<TListBox>("FullportListbox"); fullPort.ItemIndex >= 0) {
     recompute(fullPort.Text(), sizes.Text());

@@ -69,11 +69,10 @@ void Tcalderform::SelectValve() {
         Get<TListBox>("FullportListbox"),
         GetControlDescrlists(sizes.Text(), s.Tables.CharseatsDataSet).Strings());
     auto& reduced = Get<TListBox>("StdportListbox");
-    const bool hasSmaller =
-        sizes.ItemIndex >= 0 && sizes.ItemIndex + 1 < static_cast<int>(sizes.Items.size());
+    const std::string smaller = calder::NextSmallerSize(sizes);
+    const bool hasSmaller = !smaller.empty();
     if (hasSmaller) {
       // A reduced-port valve of a size takes the trims of the next smaller size.
-      const std::string& smaller = sizes.Items[static_cast<std::size_t>(sizes.ItemIndex + 1)];
       calder::ReplaceItemsKeepSelection(
           reduced, GetControlDescrlists(smaller, s.Tables.CharseatsDataSet).Strings());
     }

@@ -125,8 +125,12 @@ void Tcalderform::IWAppFormCreate() {
 void Tcalderform::GetCookies() {
   auto& list = CurrentSession().AllcookiesList;
   list.clear();
-  for (const auto& [name, value] : WebApplication().RequestCookies())
-    list.push_back(name + "=" + value);
+  for (const auto& [name, value] : WebApplication().RequestCookies()) {
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    list.push_back(std::move(entry));
+  }
 }
 
 void Tcalderform::Main1Click(const TEventParams&) {
