@@ -253,12 +253,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return Write(ToBeast(std::move(r), 11, false));
     }
     auto req = parser_->release();
-    server_.Dispatch(
-        std::move(req), [self = shared_from_this()](http::response<http::string_body> res) {
-          // Back onto the connection's own strand for the socket.
-          asio::post(self->stream_.get_executor(),
-                     [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
-        });
+    server_.Dispatch(req, [self = shared_from_this()](http::response<http::string_body> res) {
+      // Back onto the connection's own strand for the socket.
+      asio::post(self->stream_.get_executor(),
+                 [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
+    });
   }
 
   void Write(http::response<http::string_body> res) {
