@@ -104,6 +104,14 @@ class TCvCalc {
 #undef KESU_TCVCALC_ACCESSORS
   // NOLINTEND(bugprone-macro-parentheses)
 
+  // Copies every property value of `other`; this calculator keeps its own
+  // session context.
+  void AssignProperties(const TCvCalc& other) {
+    const CalcSessionContext* own = context_;
+    *this = other;
+    context_ = own;
+  }
+
   // Computes the required Cv (CalcforCv true) or the flow that ListCv passes
   // (CalcforCv false) and leaves CalculatedCv, Flow, Prf, Xt, Dpm,
   // FlowWarning, GVF, GVFp1 and, for steam, SpecHeat. P1 and P2 are never

@@ -19,16 +19,14 @@ constexpr std::string_view kAbsoluteSuffix = " (abs)";
 
 }  // namespace
 
+Tflowunit FlowUnitAt(const ReferenceTable& table, int row) {
+  return {table.Text(row, "LABEL"), table.Number(row, "FMF"), table.Text(row, "SHLABEL")};
+}
+
 std::vector<Tflowunit> FlowUnits(const ReferenceTable& table) {
   std::vector<Tflowunit> units;
   units.reserve(static_cast<std::size_t>(table.RowCount()));
-  const int label = table.ColumnIndex("LABEL");
-  const int factor = table.ColumnIndex("FMF");
-  const int shortLabel = table.ColumnIndex("SHLABEL");
-  for (int row = 1; row <= table.RowCount(); ++row) {
-    units.push_back(
-        {table.Text(row, label), table.Number(row, factor), table.Text(row, shortLabel)});
-  }
+  for (int row = 1; row <= table.RowCount(); ++row) units.push_back(FlowUnitAt(table, row));
   return units;
 }
 

@@ -19,7 +19,9 @@ struct Tflowunit {
   std::string Shlabel;
 };
 
-// Every row of a flow unit table (LiqFlowDataSet or GasFlowDataSet), in order.
+// Row `row` (1-based) of a flow unit table (LiqFlowDataSet or GasFlowDataSet).
+Tflowunit FlowUnitAt(const ReferenceTable& flowUnitTable, int row);
+// Every row of a flow unit table, in order.
 std::vector<Tflowunit> FlowUnits(const ReferenceTable& flowUnitTable);
 
 // Steam flow units, in list order: "Pounds per Hour" (1) and

@@ -59,6 +59,9 @@ class TPage {
 
   // Connects an event ("click", "change", "keydown") of a control to a handler.
   void Bind(std::string_view control, std::string_view event, TEventHandler handler);
+  void Bind(const TControl& control, std::string_view event, TEventHandler handler) {
+    Bind(control.Name(), event, std::move(handler));
+  }
   const TEventHandler* Handler(std::string_view control, std::string_view event) const;
   // The bound event names of a control, separated by blanks.
   std::string EventsOf(std::string_view control) const;
@@ -78,8 +81,13 @@ class TPage {
   // have their state built, so an event costs little on a large page.
   nlohmann::json ChangesSinceRemembered();
 
-  // The render hook: runs before every full render of the page.
-  virtual void OnRender() {}
+  // Render hooks: what runs before every full render of the page, in the
+  // order registered (a layer above the page registers its own, e.g. loading
+  // the saved preferences on the first render).
+  void AddRenderHook(std::function<void()> hook) { renderHooks_.push_back(std::move(hook)); }
+  void OnRender() {
+    for (const auto& hook : renderHooks_) hook();
+  }
 
  private:
   void Register(std::unique_ptr<TControl> control);
@@ -92,6 +100,7 @@ class TPage {
   // page and are never renamed, and a page holds many of them per session.
   std::map<std::string_view, TControl*, std::less<>> byName_;
   std::vector<TControl*> roots_;
+  std::vector<std::function<void()>> renderHooks_;
   // Handlers by control name (a view of the control's own name) and event.
   struct HandlerKeyLess {
     using is_transparent = void;

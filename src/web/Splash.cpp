@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ui/WebApplication.h"
+#include "web/SizingPageWiring.h"
 #include "workflow/Navigation.h"
 #include "workflow/UserSessionUnit.h"
-#include "workflow/calder.h"
 
 namespace kesu::web {
 
@@ -47,7 +47,7 @@ TSplashForm::TSplashForm(ui::TWebApplication& app) : TPage(app, "TSplashForm") {
 
 void TSplashForm::ProductPictureClick(const ui::TEventParams&) {
   CurrentSession().Identity = kCalderIdentity;
-  WebApplication().ShowPage(std::make_unique<Tcalderform>(WebApplication()));
+  WebApplication().ShowPage(CreateSizingPage(WebApplication()));
 }
 
 }  // namespace kesu::web

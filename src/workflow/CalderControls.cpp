@@ -1,17 +1,21 @@
-// The sizing controls of the page and their initial state, grouped as an
-// engineer reads a sizing: calculation mode, fluid, valve, flow, pressures,
-// pipes and units, with the results beside them.
+// The sizing page's controls and their initial state, grouped as an engineer
+// reads a sizing: calculation mode, fluid, valve, flow, pressures, pipes and
+// units, with the results beside them. The members are created in the order
+// of their declaration, which is the order of the page's elements.
 #include <string>
 #include <string_view>
 
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
 #include "workflow/CalderTexts.h"
-#include "workflow/calder.h"
+#include "workflow/Navigation.h"
+#include "workflow/SizingPage.h"
+#include "workflow/UserSessionUnit.h"
 
 namespace kesu {
 
 using namespace ui;
+namespace text = calder_text;
 
 namespace {
 
@@ -19,209 +23,321 @@ namespace {
 constexpr std::size_t kResultRows = 26;
 constexpr std::size_t kResultColumns = 2;
 
+// Empty menu items that space the menu bar's entries: ten before the
+// multi-case menu, four after the last menu.
+constexpr int kSpacersBeforeMultiCase = 10;
+constexpr int kSpacersAfterAbout = 4;
+
+TRegion& NewGroup(TPage& page, const char* name, TControl& parent, std::string_view caption) {
+  auto& r = page.Add<TRegion>(name, &parent);
+  r.Caption = std::string(caption);
+  return r;
+}
+
+TRegion& NewRegion(TPage& page, const char* name, TControl* parent, const char* cssClass = "") {
+  auto& r = page.Add<TRegion>(name, parent);
+  r.CssClass = cssClass;
+  return r;
+}
+
+TLabel& NewLabel(TPage& page, const char* name, TControl& parent, std::string_view caption,
+                 const char* forControl = "") {
+  auto& l = page.Add<TLabel>(name, &parent);
+  l.Caption = std::string(caption);
+  l.For = forControl;
+  return l;
+}
+
+TRadioButton& NewRadio(TPage& page, const char* name, TControl& parent, std::string_view caption,
+                       const char* group) {
+  auto& r = page.Add<TRadioButton>(name, &parent);
+  r.Caption = std::string(caption);
+  r.Group = group;
+  return r;
+}
+
+TCheckBox& NewCheck(TPage& page, const char* name, TControl& parent, std::string_view caption) {
+  auto& c = page.Add<TCheckBox>(name, &parent);
+  c.Caption = std::string(caption);
+  return c;
+}
+
+TEdit& NewEdit(TPage& page, const char* name, TControl& parent, const char* text) {
+  auto& e = page.Add<TEdit>(name, &parent);
+  e.Text = text;
+  return e;
+}
+
+TButton& NewButton(TPage& page, const char* name, TControl& parent, std::string_view caption) {
+  auto& b = page.Add<TButton>(name, &parent);
+  b.Caption = std::string(caption);
+  return b;
+}
+
+TMenuItem& NewItem(TPage& page, const char* name, TControl& parent, std::string_view caption) {
+  auto& m = page.Add<TMenuItem>(name, &parent);
+  m.Caption = std::string(caption);
+  return m;
+}
+
+// Adds spacers numbered first, first + 1, ... to the menu bar.
+void AddSpacers(TPage& page, TMenuBar& bar, int first, int count) {
+  for (int i = first; i < first + count; ++i)
+    page.Add<TMenuItem>("Spacer" + std::to_string(i), &bar);
+}
+
+TMenuItem& NewItemAfterSpacers(TPage& page, TMenuBar& bar, int spacers, const char* name,
+                               std::string_view caption) {
+  AddSpacers(page, bar, 1, spacers);
+  return NewItem(page, name, bar, caption);
+}
+
+// The menu bar ends with its trailing spacers; the navigation bar follows it.
+TRegion& NavigationBarAfterMenu(TPage& page, TMenuBar& bar) {
+  AddSpacers(page, bar, kSpacersBeforeMultiCase + 1, kSpacersAfterAbout);
+  return AddNavigationBar(page);
+}
+
+TPicture& NewArrow(TPage& page, const char* name, TControl& parent, const char* what) {
+  auto& arrow = page.Add<TPicture>(name, &parent);
+  arrow.Src = TWebApplication::ApplicationFilesURL() + name + ".png";
+  arrow.AltText = what;
+  arrow.Hint = what;
+  return arrow;
+}
+
 }  // namespace
 
-void Tcalderform::CreateSizingControls(TControl& area) {
-  const auto group = [this](const char* name, TControl& parent,
-                            std::string_view caption) -> TRegion& {
-    auto& r = Add<TRegion>(name, &parent);
-    r.Caption = std::string(caption);
-    return r;
-  };
-  const auto label = [this](const char* name, TControl& parent, std::string_view caption,
-                            const char* forControl = "") -> TLabel& {
-    auto& l = Add<TLabel>(name, &parent);
-    l.Caption = std::string(caption);
-    l.For = forControl;
-    return l;
-  };
-  const auto radio = [this](const char* name, TControl& parent, std::string_view caption,
-                            const char* groupName, bool checked = false) -> TRadioButton& {
-    auto& r = Add<TRadioButton>(name, &parent);
-    r.Caption = std::string(caption);
-    r.Group = groupName;
-    r.Checked = checked;
-    return r;
-  };
-  const auto edit = [this](const char* name, TControl& parent, const char* text) -> TEdit& {
-    auto& e = Add<TEdit>(name, &parent);
-    e.Text = text;
-    return e;
-  };
-
-  auto& inputs = Add<TRegion>("InputsRegion", &area);
-  inputs.CssClass = "inputs";
-
-  // Calculation mode.
-  auto& mode = group("ModeGroup", inputs, "Calculation mode");
-  label("CalcForLabel", mode, "Calculate for:");
-  radio("CvRB", mode, "CV", "CvFlow", true);
-  radio("FlowRB", mode, "Flow", "CvFlow");
-  radio("SpecflowRB", mode, "Spec. Flow", "CvFlow").Visible = false;
-  label("ResultsModeLabel", mode, "Results:");
-  radio("NormRB", mode, "Normal", "MMN", true);
-  radio("MMNRB", mode, "Norm+Min+Max", "MMN").Visible = false;
-  radio("EnhMNM", mode, "Enhanced NMM", "MMN").Visible = false;
-
-  // Fluid.
-  auto& fluid = group("FluidGroup", inputs, "Fluid");
-  label("FluidStateLabel", fluid, "Fluid:");
-  radio("LiquidRB", fluid, "Liquid", "Mat", true);
-  radio("GasRB", fluid, "Gas", "Mat");
-  radio("SteamRB", fluid, "Steam", "Mat");
-  label("MaterialLabel", fluid, "Fluid", "MaterialCombo");
-  Add<TComboBox>("MaterialCombo", &fluid);
-  radio("AmbientRadio", fluid, calder_text::kAmbientListed, "Ambgroup", true);
-  radio("NonAmbientRadio", fluid, calder_text::kNonAmbient, "Ambgroup");
-  CreateFluidPanel(fluid);
-
-  // Valve.
-  auto& valve = group("ValveGroup", inputs, "Valve");
-  auto& tabs = Add<TTabControl>("ModelTabs", &valve);
-  auto& ball = group("SGpage", tabs, "Ball Valve");
-  label("ApplicationTypeLabel", ball, "Application Type:");
-  radio("OnOffRb", ball, "On/Off Sizing", "Vtype", true);
-  radio("ControlRB", ball, "Control Sizing", "Vtype");
-  auto& trimButton = Add<TButton>("CharseateditBtn", &ball);
-  trimButton.Caption = "Control Trim Configuration";
-  trimButton.Visible = false;
-  label("SizeLabel", ball, "Selected Valve Size", "SizeCombo");
-  Add<TComboBox>("SizeCombo", &ball);
-  label("CvLabel", ball, "Listed Cv", "CvCombo");
-  Add<TComboBox>("CvCombo", &ball);
-  label("FLLabel", ball, "Listed F\u029F", "FLedit").Visible = false;
-  edit("FLedit", ball, "0.09").Visible = false;
-  CreateTrimRegion(ball);
-
-  // Flow.
-  auto& flow = group("FlowGroup", inputs, "Flow");
-  label("Flowlabel", flow, calder_text::kFlowRate, "Flowedit");
-  edit("Flowedit", flow, "10");
-  label("MinFlowLabel", flow, calder_text::kMinFlowRate, "MinFlowEdit").Visible = false;
-  edit("MinFlowEdit", flow, "5").Visible = false;
-  label("MaxFlowLabel", flow, calder_text::kMaxFlowRate, "MaxFlowedit").Visible = false;
-  edit("MaxFlowedit", flow, "15").Visible = false;
-
-  // Pressures.
-  auto& pressures = group("PressureGroup", inputs, "Pressures");
-  label("InletPressLabel", pressures, "P1 Inlet pres.", "InletPressEdit");
-  edit("InletPressEdit", pressures, "100");
-  label("OutletPressLabel", pressures, "P2 Outlet pres.", "OutletPressEdit");
-  edit("OutletPressEdit", pressures, "80");
-  radio("P2RB", pressures, "P2", "P2DeltaP", true);
-  radio("DeltaPRB", pressures, "DeltaP", "P2DeltaP");
-  radio("GageP", pressures, "Gage", "GageAbs", true).Hint = "Gage pressur";
-  radio("AbsP", pressures, "Abs", "GageAbs");
-
-  // Pipes.
-  auto& pipes = group("PipeGroup", inputs, "Pipes");
-  label("UpDiamLabel", pipes, "Upstream NPS", "UpDiamEdit");
-  edit("UpDiamEdit", pipes, "1").Hint = "*Nominal Pipe Size";
-  label("DownDiamLabel", pipes, "Downstream NPS", "DownDiamEdit");
-  edit("DownDiamEdit", pipes, "1").Hint = "*Nominal Pipe Size";
-  auto& link = Add<TCheckBox>("LinkDiamsCheck", &pipes);
-  link.Caption = " Link Diams";
-  link.Checked = true;
-  label("PipeSchedLabel", pipes, "Pipe Schedules", "PipeSchedCombo");
-  Add<TComboBox>("PipeSchedCombo", &pipes);
-
-  // Units.
-  auto& units = group("UnitsGroup", inputs, "Units");
-  label("FlowUnitLabel", units, "Flow units", "FlowUnitCombo");
-  Add<TComboBox>("FlowUnitCombo", &units);
-  label("PressUnitLabel", units, "Pressure units", "PressUnitCombo");
-  Add<TComboBox>("PressUnitCombo", &units);
-
-  auto& actions = Add<TRegion>("ActionsRegion", &inputs);
-  Add<TButton>("RefreshButton", &actions).Caption = "Refresh";
-  auto& chart = Add<TButton>("ChartButton", &actions);
-  chart.Caption = "Chart";
-  chart.Visible = false;
-  Add<TLabel>("VersionLabel", &actions).Caption = "Version 6.000";
-
-  // Results beside the inputs.
-  auto& results = Add<TRegion>("ResultsRegion", &area);
-  results.CssClass = "results";
-  auto& grid = Add<TGrid>("ResultGrid", &results);
-  grid.SetSize(kResultRows, kResultColumns);
-  auto& notification = Add<TRegion>("NotificationRegion", &results);
-  notification.Visible = false;
-  Add<TLabel>("SonicMessage", &notification);
+Tcalderform::Tcalderform(TWebApplication& app)
+    : TPage(app, "Tcalderform"),
+      session_(CurrentSession()),
+      // Menu bar.
+      MainMenu(Add<TMenuBar>("MainMenu")),
+      File1(NewItem(*this, "File1", MainMenu, "File")),
+      Main1(NewItem(*this, "Main1", File1, "Main")),
+      SaveMenu(NewItem(*this, "SaveMenu", File1, "Save")),
+      LoadMenu(NewItem(*this, "LoadMenu", File1, "Load")),
+      VovizoredizHomePage1(NewItem(*this, "VovizoredizHomePage1", File1, "Vovizorediz Home Page")),
+      Report1Menu(NewItem(*this, "Report1Menu", MainMenu, "Report")),
+      PDF1(NewItem(*this, "PDF1", Report1Menu, "PDF")),
+      Datasheetmenuitem1(NewItem(*this, "Datasheetmenuitem1", Report1Menu, "Datasheet")),
+      Tools1(NewItem(*this, "Tools1", MainMenu, "Tools")),
+      Advancedtools1(NewItem(*this, "Advancedtools1", Tools1, "Advanced tools")),
+      SuppresWarnings1(NewItem(*this, "SuppresWarnings1", Advancedtools1, "Suppress Warnings")),
+      Options1(NewItem(*this, "Options1", MainMenu, "Options")),
+      AbsolutePressureEntry1(
+          NewItem(*this, "AbsolutePressureEntry1", Options1, text::kSwitchToGage)),
+      Adminlogin1(NewItem(*this, "Adminlogin1", Options1, "Admin login")),
+      Preferences1(NewItem(*this, "Preferences1", Options1, "Preferences")),
+      Current1(NewItem(*this, "Current1", Preferences1, "Set Current Sizing as Preset")),
+      ReverttoDefault1(
+          NewItem(*this, "ReverttoDefault1", Preferences1, "\u221A Revert to Default Sizing")),
+      AutoloadUserFluids1(
+          NewItem(*this, "AutoloadUserFluids1", Preferences1, "\u221A Autoload User Fluids")),
+      AutoloadAdvancedtools1(
+          NewItem(*this, "AutoloadAdvancedtools1", Preferences1, "Autoload Advanced tools")),
+      MultiCase1(NewItemAfterSpacers(*this, MainMenu, kSpacersBeforeMultiCase, "MultiCase1",
+                                     "Multi-Case")),
+      Case2menu(NewItem(*this, "Case2menu", MultiCase1, "2 Cases")),
+      Case3menu(NewItem(*this, "Case3menu", MultiCase1, "3 Cases")),
+      Case4menu(NewItem(*this, "Case4menu", MultiCase1, "4 Cases")),
+      Case5menu(NewItem(*this, "Case5menu", MultiCase1, "5 Cases")),
+      Case6menu(NewItem(*this, "Case6menu", MultiCase1, "6 Cases")),
+      About1(NewItem(*this, "About1", MainMenu, "About")),
+      Version1(NewItem(*this, "Version1", About1, "Version")),
+      // Navigation bar and administrator login.
+      NavigationBar(NavigationBarAfterMenu(*this, MainMenu)),
+      AdminRegion(NewRegion(*this, "AdminRegion", nullptr, "admin")),
+      PasswordLabel(
+          NewLabel(*this, "PasswordLabel", AdminRegion, "Administrator password", "PasswordEdit")),
+      PasswordEdit(NewEdit(*this, "PasswordEdit", AdminRegion, "Password")),
+      EnableAdvancedButton(
+          NewButton(*this, "EnableAdvancedButton", AdminRegion, "Enable advanced tool menu")),
+      // The sizing area.
+      SizingArea(NewRegion(*this, "SizingArea", nullptr, "sizing")),
+      InputsRegion(NewRegion(*this, "InputsRegion", &SizingArea, "inputs")),
+      // Calculation mode.
+      ModeGroup(NewGroup(*this, "ModeGroup", InputsRegion, "Calculation mode")),
+      CalcForLabel(NewLabel(*this, "CalcForLabel", ModeGroup, "Calculate for:")),
+      CvRB(NewRadio(*this, "CvRB", ModeGroup, "CV", "CvFlow")),
+      FlowRB(NewRadio(*this, "FlowRB", ModeGroup, "Flow", "CvFlow")),
+      SpecflowRB(NewRadio(*this, "SpecflowRB", ModeGroup, "Spec. Flow", "CvFlow")),
+      ResultsModeLabel(NewLabel(*this, "ResultsModeLabel", ModeGroup, "Results:")),
+      NormRB(NewRadio(*this, "NormRB", ModeGroup, "Normal", "MMN")),
+      MMNRB(NewRadio(*this, "MMNRB", ModeGroup, "Norm+Min+Max", "MMN")),
+      EnhMNM(NewRadio(*this, "EnhMNM", ModeGroup, "Enhanced NMM", "MMN")),
+      // Fluid.
+      FluidGroup(NewGroup(*this, "FluidGroup", InputsRegion, "Fluid")),
+      FluidStateLabel(NewLabel(*this, "FluidStateLabel", FluidGroup, "Fluid:")),
+      LiquidRB(NewRadio(*this, "LiquidRB", FluidGroup, "Liquid", "Mat")),
+      GasRB(NewRadio(*this, "GasRB", FluidGroup, "Gas", "Mat")),
+      SteamRB(NewRadio(*this, "SteamRB", FluidGroup, "Steam", "Mat")),
+      MaterialLabel(NewLabel(*this, "MaterialLabel", FluidGroup, "Fluid", "MaterialCombo")),
+      MaterialCombo(Add<TComboBox>("MaterialCombo", &FluidGroup)),
+      AmbientRadio(NewRadio(*this, "AmbientRadio", FluidGroup, text::kAmbientListed, "Ambgroup")),
+      NonAmbientRadio(
+          NewRadio(*this, "NonAmbientRadio", FluidGroup, text::kNonAmbient, "Ambgroup")),
+      // The fluid panel.
+      AmbientRegion(NewRegion(*this, "AmbientRegion", &FluidGroup)),
+      AmbientRegionLabel(NewLabel(*this, "AmbientRegionLabel", AmbientRegion,
+                                  "Non Ambient / Custom Fluid Parameters")),
+      AmbMaterialLabel(
+          NewLabel(*this, "AmbMaterialLabel", AmbientRegion, "Fluid:", "AmbMaterialEdit")),
+      AmbMaterialEdit(NewEdit(*this, "AmbMaterialEdit", AmbientRegion, "")),
+      Ambtemplabel(NewLabel(*this, "Ambtemplabel", AmbientRegion, "Inlet temp:", "AmbTempEdit")),
+      AmbTempEdit(NewEdit(*this, "AmbTempEdit", AmbientRegion, "60")),
+      AmbTempF(NewRadio(*this, "AmbTempF", AmbientRegion, "F", "Ambienttemp")),
+      AmbTempC(NewRadio(*this, "AmbTempC", AmbientRegion, "C", "Ambienttemp")),
+      AmbSpecHeatLabel(NewLabel(*this, "AmbSpecHeatLabel", AmbientRegion,
+                                "Spec Heat Ratio:", "AmbSpecHeatEdit")),
+      AmbSpecHeatEdit(NewEdit(*this, "AmbSpecHeatEdit", AmbientRegion, "")),
+      AmbCompressLabel(NewLabel(*this, "AmbCompressLabel", AmbientRegion,
+                                "Compressibility:", "AmbCompressEdit")),
+      AmbCompressEdit(NewEdit(*this, "AmbCompressEdit", AmbientRegion, "")),
+      AmbViscLabel(
+          NewLabel(*this, "AmbViscLabel", AmbientRegion, "Visc (Centipoise):", "AmbViscEdit")),
+      AmbViscEdit(NewEdit(*this, "AmbViscEdit", AmbientRegion, "")),
+      AmbSpecGravLabel(NewLabel(*this, "AmbSpecGravLabel", AmbientRegion,
+                                "Specific Gravity:", "AmbSpecGravEdit")),
+      AmbSpecGravEdit(NewEdit(*this, "AmbSpecGravEdit", AmbientRegion, "")),
+      AutocalcCheckbox(
+          NewCheck(*this, "AutocalcCheckbox", AmbientRegion, "Auto calculate water properties")),
+      Ambientapply(NewButton(*this, "Ambientapply", AmbientRegion, "Apply")),
+      Ambientclose(NewButton(*this, "Ambientclose", AmbientRegion, "Cancel")),
+      LoadUserButton(NewButton(*this, "LoadUserButton", AmbientRegion, "Load User Data")),
+      SaveUserButton(NewButton(*this, "SaveUserButton", AmbientRegion, "Save as User Data")),
+      UserMaterialLabel(
+          NewLabel(*this, "UserMaterialLabel", AmbientRegion, "Saved Fluids:", "UserCombo")),
+      UserCombo(Add<TComboBox>("UserCombo", &AmbientRegion)),
+      DeleteFluidButton(NewButton(*this, "DeleteFluidButton", AmbientRegion, "Delete Saved Fluid")),
+      // Valve.
+      ValveGroup(NewGroup(*this, "ValveGroup", InputsRegion, "Valve")),
+      ModelTabs(Add<TTabControl>("ModelTabs", &ValveGroup)),
+      SGpage(NewGroup(*this, "SGpage", ModelTabs, "Ball Valve")),
+      ApplicationTypeLabel(NewLabel(*this, "ApplicationTypeLabel", SGpage, "Application Type:")),
+      OnOffRb(NewRadio(*this, "OnOffRb", SGpage, "On/Off Sizing", "Vtype")),
+      ControlRB(NewRadio(*this, "ControlRB", SGpage, "Control Sizing", "Vtype")),
+      CharseateditBtn(NewButton(*this, "CharseateditBtn", SGpage, "Control Trim Configuration")),
+      SizeLabel(NewLabel(*this, "SizeLabel", SGpage, "Selected Valve Size", "SizeCombo")),
+      SizeCombo(Add<TComboBox>("SizeCombo", &SGpage)),
+      CvLabel(NewLabel(*this, "CvLabel", SGpage, "Listed Cv", "CvCombo")),
+      CvCombo(Add<TComboBox>("CvCombo", &SGpage)),
+      FLLabel(NewLabel(*this, "FLLabel", SGpage, "Listed F\u029F", "FLedit")),
+      FLedit(NewEdit(*this, "FLedit", SGpage, "0.09")),
+      // The control trim configuration.
+      Charseatregion(NewRegion(*this, "Charseatregion", &SGpage)),
+      Fullportlabel(
+          NewLabel(*this, "Fullportlabel", Charseatregion, "Full Port", "FullportListbox")),
+      FullportListbox(Add<TListBox>("FullportListbox", &Charseatregion)),
+      Redportlabel(NewLabel(*this, "Redportlabel", Charseatregion, "Red. Port", "StdportListbox")),
+      StdportListbox(Add<TListBox>("StdportListbox", &Charseatregion)),
+      CvPercLabel(NewLabel(*this, "CvPercLabel", Charseatregion, "Percent Capacity", "CvPercedit")),
+      CvPercedit(NewEdit(*this, "CvPercedit", Charseatregion, "85")),
+      CvProgressbar(Add<TProgressBar>("CvProgressbar", &Charseatregion)),
+      // Step buttons: arrow pictures that move the percentage by -10, -1, +1, +10.
+      Left10(NewArrow(*this, "Left10", Charseatregion, "10 percent less")),
+      Left1(NewArrow(*this, "Left1", Charseatregion, "1 percent less")),
+      Right1(NewArrow(*this, "Right1", Charseatregion, "1 percent more")),
+      Right10(NewArrow(*this, "Right10", Charseatregion, "10 percent more")),
+      ControlFPCvLabel(NewLabel(*this, "ControlFPCvLabel", Charseatregion, "Cv:")),
+      ControlFPCv(Add<TLabel>("ControlFPCv", &Charseatregion)),
+      ControlFPPRFLabel(NewLabel(*this, "ControlFPPRFLabel", Charseatregion, "PRF:")),
+      ControlFPPRF(Add<TLabel>("ControlFPPRF", &Charseatregion)),
+      ControlFPXtLabel(NewLabel(*this, "ControlFPXtLabel", Charseatregion, "Xt:")),
+      ControlFPXt(Add<TLabel>("ControlFPXt", &Charseatregion)),
+      CharseatOK(NewButton(*this, "CharseatOK", Charseatregion, "Apply")),
+      // Flow.
+      FlowGroup(NewGroup(*this, "FlowGroup", InputsRegion, "Flow")),
+      Flowlabel(NewLabel(*this, "Flowlabel", FlowGroup, text::kFlowRate, "Flowedit")),
+      Flowedit(NewEdit(*this, "Flowedit", FlowGroup, "10")),
+      MinFlowLabel(NewLabel(*this, "MinFlowLabel", FlowGroup, text::kMinFlowRate, "MinFlowEdit")),
+      MinFlowEdit(NewEdit(*this, "MinFlowEdit", FlowGroup, "5")),
+      MaxFlowLabel(NewLabel(*this, "MaxFlowLabel", FlowGroup, text::kMaxFlowRate, "MaxFlowedit")),
+      MaxFlowedit(NewEdit(*this, "MaxFlowedit", FlowGroup, "15")),
+      // Pressures.
+      PressureGroup(NewGroup(*this, "PressureGroup", InputsRegion, "Pressures")),
+      InletPressLabel(
+          NewLabel(*this, "InletPressLabel", PressureGroup, "P1 Inlet pres.", "InletPressEdit")),
+      InletPressEdit(NewEdit(*this, "InletPressEdit", PressureGroup, "100")),
+      OutletPressLabel(
+          NewLabel(*this, "OutletPressLabel", PressureGroup, "P2 Outlet pres.", "OutletPressEdit")),
+      OutletPressEdit(NewEdit(*this, "OutletPressEdit", PressureGroup, "80")),
+      P2RB(NewRadio(*this, "P2RB", PressureGroup, "P2", "P2DeltaP")),
+      DeltaPRB(NewRadio(*this, "DeltaPRB", PressureGroup, "DeltaP", "P2DeltaP")),
+      GageP(NewRadio(*this, "GageP", PressureGroup, "Gage", "GageAbs")),
+      AbsP(NewRadio(*this, "AbsP", PressureGroup, "Abs", "GageAbs")),
+      // Pipes.
+      PipeGroup(NewGroup(*this, "PipeGroup", InputsRegion, "Pipes")),
+      UpDiamLabel(NewLabel(*this, "UpDiamLabel", PipeGroup, "Upstream NPS", "UpDiamEdit")),
+      UpDiamEdit(NewEdit(*this, "UpDiamEdit", PipeGroup, "1")),
+      DownDiamLabel(NewLabel(*this, "DownDiamLabel", PipeGroup, "Downstream NPS", "DownDiamEdit")),
+      DownDiamEdit(NewEdit(*this, "DownDiamEdit", PipeGroup, "1")),
+      LinkDiamsCheck(NewCheck(*this, "LinkDiamsCheck", PipeGroup, " Link Diams")),
+      PipeSchedLabel(
+          NewLabel(*this, "PipeSchedLabel", PipeGroup, "Pipe Schedules", "PipeSchedCombo")),
+      PipeSchedCombo(Add<TComboBox>("PipeSchedCombo", &PipeGroup)),
+      // Units.
+      UnitsGroup(NewGroup(*this, "UnitsGroup", InputsRegion, "Units")),
+      FlowUnitLabel(NewLabel(*this, "FlowUnitLabel", UnitsGroup, "Flow units", "FlowUnitCombo")),
+      FlowUnitCombo(Add<TComboBox>("FlowUnitCombo", &UnitsGroup)),
+      PressUnitLabel(
+          NewLabel(*this, "PressUnitLabel", UnitsGroup, "Pressure units", "PressUnitCombo")),
+      PressUnitCombo(Add<TComboBox>("PressUnitCombo", &UnitsGroup)),
+      // Actions.
+      ActionsRegion(NewRegion(*this, "ActionsRegion", &InputsRegion)),
+      RefreshButton(NewButton(*this, "RefreshButton", ActionsRegion, "Refresh")),
+      ChartButton(NewButton(*this, "ChartButton", ActionsRegion, "Chart")),
+      VersionLabel(NewLabel(*this, "VersionLabel", ActionsRegion, "Version 6.000")),
+      // Results beside the inputs.
+      ResultsRegion(NewRegion(*this, "ResultsRegion", &SizingArea, "results")),
+      ResultGrid(Add<TGrid>("ResultGrid", &ResultsRegion)),
+      NotificationRegion(NewRegion(*this, "NotificationRegion", &ResultsRegion)),
+      SonicMessage(Add<TLabel>("SonicMessage", &NotificationRegion)) {
+  Title = "Kesu ball valve sizing";
+  SetInitialControlState();
+  FormatResultGrid();
+  BindHandlers();
+  IWAppFormCreate();
 }
 
-void Tcalderform::CreateFluidPanel(TControl& parent) {
-  auto& panel = Add<TRegion>("AmbientRegion", &parent);
-  panel.Visible = false;
-  Add<TLabel>("AmbientRegionLabel", &panel).Caption = "Non Ambient / Custom Fluid Parameters";
-  const auto field = [&](const char* labelName, const char* caption, const char* editName,
-                         const char* text) {
-    auto& l = Add<TLabel>(labelName, &panel);
-    l.Caption = caption;
-    l.For = editName;
-    Add<TEdit>(editName, &panel).Text = text;
-  };
-  field("AmbMaterialLabel", "Fluid:", "AmbMaterialEdit", "");
-  field("Ambtemplabel", "Inlet temp:", "AmbTempEdit", "60");
-  auto& fahrenheit = Add<TRadioButton>("AmbTempF", &panel);
-  fahrenheit.Caption = "F";
-  fahrenheit.Group = "Ambienttemp";
-  fahrenheit.Checked = true;
-  auto& celsius = Add<TRadioButton>("AmbTempC", &panel);
-  celsius.Caption = "C";
-  celsius.Group = "Ambienttemp";
-  field("AmbSpecHeatLabel", "Spec Heat Ratio:", "AmbSpecHeatEdit", "");
-  field("AmbCompressLabel", "Compressibility:", "AmbCompressEdit", "");
-  field("AmbViscLabel", "Visc (Centipoise):", "AmbViscEdit", "");
-  field("AmbSpecGravLabel", "Specific Gravity:", "AmbSpecGravEdit", "");
-  Add<TCheckBox>("AutocalcCheckbox", &panel).Caption = "Auto calculate water properties";
-  auto& apply = Add<TButton>("Ambientapply", &panel);
-  apply.Caption = "Apply";
-  apply.Hint = "Temporarily applies your changes - Changes will be lost on exit";
-  Add<TButton>("Ambientclose", &panel).Caption = "Cancel";
-  Add<TButton>("LoadUserButton", &panel).Caption = "Load User Data";
-  Add<TButton>("SaveUserButton", &panel).Caption = "Save as User Data";
-  auto& userLabel = Add<TLabel>("UserMaterialLabel", &panel);
-  userLabel.Caption = "Saved Fluids:";
-  userLabel.For = "UserCombo";
-  Add<TComboBox>("UserCombo", &panel);
-  Add<TButton>("DeleteFluidButton", &panel).Caption = "Delete Saved Fluid";
-}
+void Tcalderform::SetInitialControlState() {
+  for (TRadioButton* checked :
+       {&CvRB, &NormRB, &LiquidRB, &AmbientRadio, &AmbTempF, &OnOffRb, &P2RB, &GageP})
+    checked->Checked = true;
+  LinkDiamsCheck.Checked = true;
 
-void Tcalderform::CreateTrimRegion(TControl& parent) {
-  auto& region = Add<TRegion>("Charseatregion", &parent);
-  region.Visible = false;
-  const auto label = [&](const char* name, const char* caption, const char* forControl) -> TLabel& {
-    auto& l = Add<TLabel>(name, &region);
-    l.Caption = caption;
-    l.For = forControl;
-    return l;
-  };
-  label("Fullportlabel", "Full Port", "FullportListbox");
-  Add<TListBox>("FullportListbox", &region);
-  label("Redportlabel", "Red. Port", "StdportListbox");
-  Add<TListBox>("StdportListbox", &region);
-  label("CvPercLabel", "Percent Capacity", "CvPercedit");
-  Add<TEdit>("CvPercedit", &region).Text = "85";
-  auto& progress = Add<TProgressBar>("CvProgressbar", &region);
-  progress.Position = 85;
-  // Step buttons: arrow pictures that move the percentage by -10, -1, +1, +10.
-  const std::pair<const char*, const char*> steps[] = {{"Left10", "10 percent less"},
-                                                       {"Left1", "1 percent less"},
-                                                       {"Right1", "1 percent more"},
-                                                       {"Right10", "10 percent more"}};
-  for (const auto& [name, alt] : steps) {
-    auto& arrow = Add<TPicture>(name, &region);
-    arrow.Src = ui::TWebApplication::ApplicationFilesURL() + name + ".png";
-    arrow.AltText = alt;
-    arrow.Hint = alt;
-  }
-  label("ControlFPCvLabel", "Cv:", "");
-  Add<TLabel>("ControlFPCv", &region);
-  label("ControlFPPRFLabel", "PRF:", "");
-  Add<TLabel>("ControlFPPRF", &region);
-  label("ControlFPXtLabel", "Xt:", "");
-  Add<TLabel>("ControlFPXt", &region);
-  Add<TButton>("CharseatOK", &region).Caption = "Apply";
+  for (TControl* hidden : std::initializer_list<TControl*>{&Datasheetmenuitem1,
+                                                           &Advancedtools1,
+                                                           &AutoloadAdvancedtools1,
+                                                           &MultiCase1,
+                                                           &PasswordLabel,
+                                                           &PasswordEdit,
+                                                           &EnableAdvancedButton,
+                                                           &SpecflowRB,
+                                                           &MMNRB,
+                                                           &EnhMNM,
+                                                           &AmbientRegion,
+                                                           &CharseateditBtn,
+                                                           &FLLabel,
+                                                           &FLedit,
+                                                           &Charseatregion,
+                                                           &MinFlowLabel,
+                                                           &MinFlowEdit,
+                                                           &MaxFlowLabel,
+                                                           &MaxFlowedit,
+                                                           &ChartButton,
+                                                           &NotificationRegion})
+    hidden->Visible = false;
+
+  MultiCase1.Hint =
+      "Multi-case produces a printable tabular report based on 2 to 6 selected sizings";
+  PasswordEdit.Password = true;
+  GageP.Hint = "Gage pressur";
+  UpDiamEdit.Hint = "*Nominal Pipe Size";
+  DownDiamEdit.Hint = "*Nominal Pipe Size";
+  Ambientapply.Hint = "Temporarily applies your changes - Changes will be lost on exit";
+  CvProgressbar.Position = 85;
+  ResultGrid.SetSize(kResultRows, kResultColumns);
 }
 
 }  // namespace kesu

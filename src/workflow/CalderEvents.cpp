@@ -9,8 +9,8 @@
 #include "ui/WebApplication.h"
 #include "workflow/CalderPageHelpers.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
-#include "workflow/calder.h"
 
 namespace kesu {
 
@@ -18,8 +18,6 @@ using namespace ui;
 namespace text = calder_text;
 
 namespace {
-
-constexpr int kEnter = 13;
 
 // Keys that leave an entry alone: Tab, Delete, "/" and the digits, the keypad
 // digits and "*", keypad minus and decimal point, full stop. Any other key
@@ -32,12 +30,10 @@ bool IsAllowedEntryKey(int key) {
 
 }  // namespace
 
-void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params,
-                           bool alwaysSizeOnEnter) {
+void Tcalderform::EntryKey(TEdit& edit, const TEventParams& params, bool alwaysSizeOnEnter) {
   const int key = calder::KeyCode(params);
-  auto& edit = Get<TEdit>(entry);
-  if (key == kEnter) {
-    if (!alwaysSizeOnEnter && Get<TButton>("CharseateditBtn").Visible) {
+  if (key == calder::kEnterKey) {
+    if (!alwaysSizeOnEnter && CharseateditBtn.Visible) {
       WebApplication().ShowMessage(std::string(text::kClickRefresh));
     } else {
       updatedisplay();
@@ -48,32 +44,32 @@ void Tcalderform::EntryKey(std::string_view entry, const TEventParams& params,
 }
 
 void Tcalderform::FloweditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("Flowedit", p, false);
+  EntryKey(Flowedit, p, false);
 }
 void Tcalderform::FLeditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("FLedit", p, true);
+  EntryKey(FLedit, p, true);
 }
 void Tcalderform::MinFlowEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("MinFlowEdit", p, false);
+  EntryKey(MinFlowEdit, p, false);
 }
 void Tcalderform::MaxFloweditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("MaxFlowedit", p, false);
+  EntryKey(MaxFlowedit, p, false);
 }
 void Tcalderform::UpDiamEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("UpDiamEdit", p, false);
+  EntryKey(UpDiamEdit, p, false);
 }
 void Tcalderform::DownDiamEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("DownDiamEdit", p, false);
+  EntryKey(DownDiamEdit, p, false);
 }
 void Tcalderform::InletPressEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("InletPressEdit", p, false);
+  EntryKey(InletPressEdit, p, false);
 }
 void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey("OutletPressEdit", p, false);
+  EntryKey(OutletPressEdit, p, false);
 }
 
 void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) {
-  CurrentSession().TargetITcount = 0;
+  session_.TargetITcount = 0;
 }
 
 void Tcalderform::RefreshButtonClick(const TEventParams&) {
@@ -114,37 +110,37 @@ void Tcalderform::LinkDiamsCheckClick(const TEventParams&) {
 }
 
 void Tcalderform::FlowRBClick(const TEventParams&) {
-  Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
+  Flowedit.Text = CvCombo.Text();
   updatedisplay();
 }
 
 void Tcalderform::SpecflowRBClick(const TEventParams&) {
   updatedisplay();
-  CurrentSession().TargetITcount = 0;
+  session_.TargetITcount = 0;
 }
 
 void Tcalderform::EnhMNMClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   s.EnhancedMNM = true;
   s.ActiveMCsetup.Cases = 3;
   // The multi-case collection that follows is not part of this page yet.
 }
 
 void Tcalderform::AbsolutePressureEntry1Click(const TEventParams&) {
-  auto& entry = Get<TMenuItem>("AbsolutePressureEntry1");
+  auto& entry = AbsolutePressureEntry1;
   const bool toGage = entry.Caption == text::kSwitchToGage;
   entry.Caption = std::string(toGage ? text::kSwitchToAbs : text::kSwitchToGage);
-  Get<TRadioButton>(toGage ? "GageP" : "AbsP").Check();
+  (toGage ? GageP : AbsP).Check();
   updatedisplay();
 }
 
 // --- Page creation and defaults ---------------------------------------------------
 
 void Tcalderform::Initializeinputs() {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   TCvCalc& calc = s.NewCalculator();
-  Get<TTabControl>("ModelTabs").TabIndex = 0;
-  Get<TRegion>("SGpage").Visible = true;
+  ModelTabs.TabIndex = 0;
+  SGpage.Visible = true;
   calc.SetValveID(1);
   s.Printvar.Valvename = "Ball";
   calc.SetlinTaper(true);
@@ -160,21 +156,20 @@ void Tcalderform::Initializeinputs() {
   for (const Tflowunit& unit : SteamFlowUnits()) s.SteamFlowUnitLabels.Add(unit.Flabel);
 
   populateSize();
-  auto& material = Get<TComboBox>("MaterialCombo");
+  auto& material = MaterialCombo;
   material.Items = s.LiqMatData.Name.Strings();
   material.ItemIndex = material.Items.empty() ? -1 : 0;
-  Get<TRadioButton>("LiquidRB").Check();
+  LiquidRB.Check();
   ToggleSteamProperties(false);
 
-  calder::SetItems(Get<TComboBox>("CvCombo"),
-                   ValidCvlist(Get<TComboBox>("SizeCombo").Text(), *s.ValveTable));
-  auto& pressUnits = Get<TComboBox>("PressUnitCombo");
+  calder::SetItems(CvCombo, ValidCvlist(SizeCombo.Text(), *s.ValveTable));
+  auto& pressUnits = PressUnitCombo;
   pressUnits.Items = s.PressUnitLabels.Strings();
   calder::SelectFirstIfNone(pressUnits);
-  auto& flowUnits = Get<TComboBox>("FlowUnitCombo");
+  auto& flowUnits = FlowUnitCombo;
   flowUnits.Items = s.LiqFlowUnitLabels.Strings();
   calder::SelectFirstIfNone(flowUnits);
-  auto& schedules = Get<TComboBox>("PipeSchedCombo");
+  auto& schedules = PipeSchedCombo;
   schedules.Items.push_back(std::string(kScheduleNames[0]));
   schedules.ItemIndex = 0;
 
@@ -190,8 +185,7 @@ void Tcalderform::Initializeinputs() {
   s.NonAmbientData.Superheatfactor = 1;
   s.UserMaterialLoaded = false;
   s.EnhancedMNM = false;
-  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"})
-    Get<TLabel>(name).Caption.clear();
+  ClearTrimValues();
   s.Charttype = 0;
   s.TargetITcount = 0;
 }

@@ -13,8 +13,8 @@
 #include "ui/WebApplication.h"
 #include "workflow/CalderPageHelpers.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
-#include "workflow/calder.h"
 
 namespace kesu {
 
@@ -56,14 +56,14 @@ std::string NameAtTemperature(const std::string& typed, const std::string& suffi
 // --- Fluid state and fluid list -------------------------------------------------
 
 void Tcalderform::LiquidRBClick(const TEventParams& p) {
-  SelectFluidState(CurrentSession().LiqMatData, p);
+  SelectFluidState(session_.LiqMatData, p);
 }
 void Tcalderform::GasRBClick(const TEventParams& p) {
-  SelectFluidState(CurrentSession().GasMatData, p);
+  SelectFluidState(session_.GasMatData, p);
 }
 
 void Tcalderform::SelectFluidState(const TMatData& list, const TEventParams& p) {
-  auto& material = Get<TComboBox>("MaterialCombo");
+  auto& material = MaterialCombo;
   material.Items = list.Name.Strings();
   material.ItemIndex = material.Items.empty() ? -1 : 0;
   ToggleSteamProperties(false);
@@ -72,11 +72,11 @@ void Tcalderform::SelectFluidState(const TMatData& list, const TEventParams& p) 
 }
 
 void Tcalderform::SteamRBClick(const TEventParams& p) {
-  TIWUserSession& s = CurrentSession();
-  auto& material = Get<TComboBox>("MaterialCombo");
+  TIWUserSession& s = session_;
+  auto& material = MaterialCombo;
   material.Items = {"Steam"};
   material.ItemIndex = 0;
-  auto& flowUnits = Get<TComboBox>("FlowUnitCombo");
+  auto& flowUnits = FlowUnitCombo;
   flowUnits.Items = s.SteamFlowUnitLabels.Strings();
   flowUnits.ItemIndex = 0;
   ToggleSteamProperties(true);
@@ -85,40 +85,32 @@ void Tcalderform::SteamRBClick(const TEventParams& p) {
 }
 
 void Tcalderform::ToggleSteamProperties(bool on) {
-  Get<TRadioButton>("AmbientRadio").Caption =
-      std::string(on ? text::kSaturatedSteam : text::kAmbientListed);
-  Get<TRadioButton>("NonAmbientRadio").Caption =
-      std::string(on ? text::kSuperheatedSteam : text::kNonAmbient);
-  for (const char* name :
-       {"AmbSpecHeatLabel", "AmbCompressLabel", "AmbSpecGravLabel", "AmbViscLabel"}) {
-    Get<TLabel>(name).Visible = !on;
-  }
-  for (const char* name :
-       {"AmbSpecHeatEdit", "AmbCompressEdit", "AmbSpecGravEdit", "AmbViscEdit"}) {
-    Get<TEdit>(name).Visible = !on;
-  }
-  Get<TLabel>("AmbientRegionLabel").Caption =
-      std::string(on ? text::kSuperheatedTitle : text::kNonAmbientTitle);
+  AmbientRadio.Caption = std::string(on ? text::kSaturatedSteam : text::kAmbientListed);
+  NonAmbientRadio.Caption = std::string(on ? text::kSuperheatedSteam : text::kNonAmbient);
+  for (TControl* property : std::initializer_list<TControl*>{
+           &AmbSpecHeatLabel, &AmbCompressLabel, &AmbSpecGravLabel, &AmbViscLabel, &AmbSpecHeatEdit,
+           &AmbCompressEdit, &AmbSpecGravEdit, &AmbViscEdit})
+    property->Visible = !on;
+  AmbientRegionLabel.Caption = std::string(on ? text::kSuperheatedTitle : text::kNonAmbientTitle);
 }
 
 void Tcalderform::MaterialComboChange(const TEventParams& p) {
-  TIWUserSession& s = CurrentSession();
-  const std::string name = Get<TComboBox>("MaterialCombo").Text();
-  if ((name == "Unlisted Fluid" || name == "Unlisted Gas") &&
-      !Get<TRegion>("AmbientRegion").Visible) {
-    Get<TRadioButton>("NonAmbientRadio").Check();
+  TIWUserSession& s = session_;
+  const std::string name = MaterialCombo.Text();
+  if ((name == "Unlisted Fluid" || name == "Unlisted Gas") && !AmbientRegion.Visible) {
+    NonAmbientRadio.Check();
     NonAmbientRadioClick(p);
-    Get<TEdit>("AmbMaterialEdit").Text = name;
+    AmbMaterialEdit.Text = name;
   } else {
-    Get<TEdit>("AmbMaterialEdit").Text = name;
+    AmbMaterialEdit.Text = name;
     s.NonAmbientData.NonAmbient = false;
-    Get<TRadioButton>("NonAmbientRadio").Checked = false;
+    NonAmbientRadio.Checked = false;
   }
   updatedisplay();
 }
 
 void Tcalderform::ResetToListedValues() {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   TCvCalc& calc = s.Calc();
   calc.SetInTemp(60);
   s.NonAmbientData.Temperature = 60;
@@ -133,7 +125,7 @@ void Tcalderform::ResetToListedValues() {
   }
   s.NonAmbientData.SG = calc.SG();
   s.NonAmbientData.Visc = calc.Visc();
-  Get<TRegion>("AmbientRegion").Visible = false;
+  AmbientRegion.Visible = false;
 }
 
 void Tcalderform::AmbientRadioClick(const TEventParams&) {
@@ -143,61 +135,59 @@ void Tcalderform::AmbientRadioClick(const TEventParams&) {
 
 void Tcalderform::AmbientcloseClick(const TEventParams&) {
   ResetToListedValues();
-  Get<TRadioButton>("AmbientRadio").Check();
+  AmbientRadio.Check();
   updatedisplay();
 }
 
 double Tcalderform::InletPsig() const {
-  const TCvCalc& calc = CurrentSession().Calc();
-  return CurrentSession().GageP ? calc.P1() : calc.P1() - kAtmospherePsi;
+  return calder::InletPsig(session_.Calc(), session_.GageP);
 }
 
 void Tcalderform::NonAmbientRadioClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   TCvCalc& calc = s.Calc();
-  auto& autocalc = Get<TCheckBox>("AutocalcCheckbox");
+  auto& autocalc = AutocalcCheckbox;
   autocalc.Checked = false;
-  auto& load = Get<TButton>("LoadUserButton");
-  auto& save = Get<TButton>("SaveUserButton");
-  const bool fahrenheit = Get<TRadioButton>("AmbTempF").Checked;
+  auto& load = LoadUserButton;
+  auto& save = SaveUserButton;
+  const bool fahrenheit = AmbTempF.Checked;
   const double pmf = calc.PMF();
   if (calc.Fluid() == kLiquid || calc.Fluid() == kGas) {
     load.Visible = save.Visible = true;
     if (calc.Fluid() == kLiquid) {
-      Get<TLabel>("AmbSpecHeatLabel").Caption = "Vapor Pressure: ";
-      Get<TEdit>("AmbSpecHeatEdit").Text = FormatFixed(calc.VP() / pmf, 2);
-      Get<TLabel>("AmbCompressLabel").Caption = "Critical Pressure: ";
-      Get<TEdit>("AmbCompressEdit").Text = FormatFixed(calc.CP() / pmf, 2);
+      AmbSpecHeatLabel.Caption = "Vapor Pressure: ";
+      AmbSpecHeatEdit.Text = FormatFixed(calc.VP() / pmf, 2);
+      AmbCompressLabel.Caption = "Critical Pressure: ";
+      AmbCompressEdit.Text = FormatFixed(calc.CP() / pmf, 2);
       autocalc.Caption = "auto calculate water properties";
       autocalc.Visible = s.Printvar.Material.find("Water") != std::string::npos;
     } else {
-      Get<TLabel>("AmbSpecHeatLabel").Caption = "Spec Heat: ";
-      Get<TEdit>("AmbSpecHeatEdit").Text = FormatGeneral(calc.SpecHeat());
-      Get<TLabel>("AmbCompressLabel").Caption = "Compressibility: ";
-      Get<TEdit>("AmbCompressEdit").Text = FormatGeneral(calc.Compress());
+      AmbSpecHeatLabel.Caption = "Spec Heat: ";
+      AmbSpecHeatEdit.Text = FormatGeneral(calc.SpecHeat());
+      AmbCompressLabel.Caption = "Compressibility: ";
+      AmbCompressEdit.Text = FormatGeneral(calc.Compress());
       autocalc.Caption = "auto calculate air properties";
       autocalc.Visible = s.Printvar.Material.find("Air") != std::string::npos;
     }
     const double t = calc.InTemp();
-    Get<TEdit>("AmbTempEdit").Text =
-        fahrenheit ? FormatGeneral(t) : FormatFixed(CelsiusFromFahrenheit(t), 2);
+    AmbTempEdit.Text = fahrenheit ? FormatGeneral(t) : FormatFixed(CelsiusFromFahrenheit(t), 2);
     // Saved user fluids are offered for loading until they have been loaded.
     if (!s.UserMaterialLoaded) load.Visible = true;
   } else {
     const double tsat = SteamSatTemp(InletPsig());
     if (tsat > calc.InTemp()) calc.SetInTemp(static_cast<float>(tsat));
     const double t = calc.InTemp();
-    Get<TEdit>("AmbTempEdit").Text = FormatFixed(fahrenheit ? t : CelsiusFromFahrenheit(t), 1);
+    AmbTempEdit.Text = FormatFixed(fahrenheit ? t : CelsiusFromFahrenheit(t), 1);
     load.Visible = save.Visible = autocalc.Visible = false;
   }
-  Get<TEdit>("AmbMaterialEdit").Text = s.Printvar.Material;
-  Get<TEdit>("AmbViscEdit").Text = FormatGeneral(calc.Visc());
-  Get<TEdit>("AmbSpecGravEdit").Text = FormatGeneral(calc.SG());
-  Get<TRegion>("AmbientRegion").Visible = true;
+  AmbMaterialEdit.Text = s.Printvar.Material;
+  AmbViscEdit.Text = FormatGeneral(calc.Visc());
+  AmbSpecGravEdit.Text = FormatGeneral(calc.SG());
+  AmbientRegion.Visible = true;
 }
 
 void Tcalderform::InsertAppliedFluid(TMatData& list, const char* fluidCode) {
-  const TMaterial& m = CurrentSession().NonAmbientData;
+  const TMaterial& m = session_.NonAmbientData;
   const auto g = [](double v) { return FormatGeneral(v); };
   list.Name.Insert(0, m.Name);
   list.SG.Insert(0, g(m.SG));
@@ -213,31 +203,31 @@ void Tcalderform::InsertAppliedFluid(TMatData& list, const char* fluidCode) {
   list.Fluid.Insert(0, fluidCode);
   // Temperature is stored in °F, so the row says so whatever scale was typed.
   list.Scale.Insert(0, std::string(BoolText(true)));
-  auto& material = Get<TComboBox>("MaterialCombo");
+  auto& material = MaterialCombo;
   material.Items = list.Name.Strings();
   material.ItemIndex = 0;
 }
 
 void Tcalderform::AmbientapplyClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   TCvCalc& calc = s.Calc();
   TMaterial& m = s.NonAmbientData;
-  const bool fahrenheit = Get<TRadioButton>("AmbTempF").Checked;
-  const std::string& tempText = Get<TEdit>("AmbTempEdit").Text;
+  const bool fahrenheit = AmbTempF.Checked;
+  const std::string& tempText = AmbTempEdit.Text;
   const bool liquid = calc.Fluid() == kLiquid;
   const bool gas = calc.Fluid() == kGas;
 
   // Every number is read before anything is assigned: a bad entry stops here
   // with the conversion message and leaves the fluid as it was.
   const double typedTemp = NumberOf(tempText);
-  const double temperature = fahrenheit ? typedTemp : typedTemp * 9 / 5 + 32;
+  const double temperature = fahrenheit ? typedTemp : FahrenheitFromCelsius(typedTemp);
   const std::string suffix = " @ " + tempText + (fahrenheit ? "°F" : "°C");
   std::optional<double> second, third, sg, visc;
   if (liquid || gas) {
-    second = NumberOf(Get<TEdit>("AmbSpecHeatEdit"));
-    third = NumberOf(Get<TEdit>("AmbCompressEdit"));
-    sg = NumberOf(Get<TEdit>("AmbSpecGravEdit"));
-    visc = NumberOf(Get<TEdit>("AmbViscEdit"));
+    second = NumberOf(AmbSpecHeatEdit);
+    third = NumberOf(AmbCompressEdit);
+    sg = NumberOf(AmbSpecGravEdit);
+    visc = NumberOf(AmbViscEdit);
   }
 
   m.Superheatfactor = 1;
@@ -253,11 +243,11 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   if (liquid || gas) {
     const bool inside = liquid ? temperature >= kLiquidBandLow && temperature <= kLiquidBandHigh
                                : temperature >= kGasBandLow && temperature <= kGasBandHigh;
-    m.Name = WithUserPrefix(NameAtTemperature(Get<TEdit>("AmbMaterialEdit").Text, suffix, inside));
+    m.Name = WithUserPrefix(NameAtTemperature(AmbMaterialEdit.Text, suffix, inside));
     m.SG = *sg;
     m.Visc = *visc;
     m.NonAmbient = true;
-    Get<TRegion>("AmbientRegion").Visible = false;
+    AmbientRegion.Visible = false;
     InsertAppliedFluid(liquid ? s.LiqMatData : s.GasMatData, liquid ? "1" : "2");
     updatedisplay();
     return;
@@ -268,7 +258,7 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   if (temperature + kSaturationTolerance >= tsat) {
     m.Name = "Superheated Steam " + suffix;
     m.NonAmbient = true;
-    Get<TRegion>("AmbientRegion").Visible = false;
+    AmbientRegion.Visible = false;
     m.Superheatfactor = (temperature - tsat) * kSuperheatPerDegree + 1;
     InsertAppliedFluid(s.SteamMatData, "3");
     updatedisplay();
@@ -285,13 +275,13 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
 }
 
 void Tcalderform::AutocalcCheckboxClick(const TEventParams&) {
-  const double typed = NumberOf(Get<TEdit>("AmbTempEdit"));
-  Autocalc(Get<TRadioButton>("AmbTempC").Checked ? typed * 9 / 5 + 32 : typed);
+  const double typed = NumberOf(AmbTempEdit);
+  Autocalc(AmbTempC.Checked ? FahrenheitFromCelsius(typed) : typed);
 }
 
 void Tcalderform::Autocalc(double temperatureF) {
-  if (!Get<TCheckBox>("AutocalcCheckbox").Checked) return;
-  TIWUserSession& s = CurrentSession();
+  if (!AutocalcCheckbox.Checked) return;
+  TIWUserSession& s = session_;
   const bool water = s.Calc().Fluid() == kLiquid;
   // Outside the tables a value would be an extrapolation nobody measured:
   // say so instead of filling in a number.
@@ -314,14 +304,14 @@ void Tcalderform::Autocalc(double temperatureF) {
     const auto at = [&](double ya, double yb) {
       return Interpolate(a.DegreesF, b.DegreesF, ya, yb, temperatureF);
     };
-    Get<TEdit>("AmbSpecHeatEdit").Text = FormatFixed(at(a.VP, b.VP) / s.Calc().PMF(), 2);
-    Get<TEdit>("AmbViscEdit").Text = FormatFixed(at(a.Visc, b.Visc), 3);
-    Get<TEdit>("AmbSpecGravEdit").Text = FormatFixed(at(a.SG, b.SG), 2);
+    AmbSpecHeatEdit.Text = FormatFixed(at(a.VP, b.VP) / s.Calc().PMF(), 2);
+    AmbViscEdit.Text = FormatFixed(at(a.Visc, b.Visc), 3);
+    AmbSpecGravEdit.Text = FormatFixed(at(a.SG, b.SG), 2);
   } else {
     const auto [lo, hi] = bracket(s.AirPropTable);
     const auto& a = s.AirPropTable[lo];
     const auto& b = s.AirPropTable[hi];
-    Get<TEdit>("AmbViscEdit").Text =
+    AmbViscEdit.Text =
         FormatFixed(Interpolate(a.DegreesF, b.DegreesF, a.Visc, b.Visc, temperatureF), 3);
   }
 }

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/Constants.h"
+#include "calc/CvCalc.h"
 #include "calc/NumberFormat.h"
 #include "calc/TextLists.h"
 #include "ui/Controls.h"
 #include "ui/Page.h"
+#include "ui/UserError.h"
 
 // Small helpers the sizing page's handlers share.
 namespace kesu::calder {
+
+// The key code of Enter in key events.
+inline constexpr int kEnterKey = 13;
 
 // A number typed by the user or kept as text in a list. Text that is not a
 // number stops the handler with the conversion message, which the page shows.
 inline double NumberOf(std::string_view text) {
   if (const auto value = ParseNumber(text)) return *value;
-  throw std::invalid_argument(NotAFloatMessage(text));
+  throw ui::TUserError(NotAFloatMessage(text));
 }
 
 inline double NumberOf(const ui::TEdit& edit) {
@@ -33,9 +38,15 @@ inline int KeyCode(const ui::TEventParams& params) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    throw ui::TUserError("'" + text + "' is not a valid integer value");
   }
   return value;
+}
+
+// The inlet pressure of a calculator's inputs as gage psi, whatever the
+// entry basis.
+inline double InletPsig(const TCvCalc& calc, bool gageP) {
+  return gageP ? calc.P1() : calc.P1() - kAtmospherePsi;
 }
 
 // The size entry after the selected one (the next smaller size), empty when

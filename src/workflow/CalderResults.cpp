@@ -9,8 +9,8 @@
 #include "refdata/Units.h"
 #include "workflow/CalderPageHelpers.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
-#include "workflow/calder.h"
 
 namespace kesu {
 
@@ -57,7 +57,7 @@ void SetRow(TGrid& grid, std::size_t row, std::string_view label, std::string va
 }  // namespace
 
 void Tcalderform::FormatResultGrid() {
-  auto& grid = Get<TGrid>("ResultGrid");
+  auto& grid = ResultGrid;
   const std::pair<std::size_t, std::string_view> headers[] = {
       {kResultsHeader, text::kHeaderResults},
       {kFluidHeader, text::kHeaderDesignFluid},
@@ -75,15 +75,14 @@ void Tcalderform::FormatResultGrid() {
   }
 }
 
-void Tcalderform::ComposeResults() {
-  TIWUserSession& s = CurrentSession();
-  TCvCalc& calc = s.Calc();
-  auto& grid = Get<TGrid>("ResultGrid");
-  const bool normalView =
-      Get<TRadioButton>("NormRB").Checked || Get<TRadioButton>("EnhMNM").Checked;
-  const bool onOff = Get<TRadioButton>("OnOffRb").Checked;
-  const std::string size = Get<TComboBox>("SizeCombo").Text();
-  const std::string percent = Get<TEdit>("CvPercedit").Text;
+void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
+  TIWUserSession& s = session_;
+  const TCvCalc& calc = outcome.Calc;
+  auto& grid = ResultGrid;
+  const bool normalView = NormRB.Checked || EnhMNM.Checked;
+  const bool onOff = OnOffRb.Checked;
+  const std::string size = SizeCombo.Text();
+  const std::string percent = CvPercedit.Text;
   const double cv = calc.CalculatedCv();
 
   // Results.
@@ -107,8 +106,9 @@ void Tcalderform::ComposeResults() {
         s.TravelNormal = percent;
       }
     } else {
-      const double norm = s.RampResults[kNormalFlowResult].Cv,
-                   min = s.RampResults[kMinFlowResult].Cv, max = s.RampResults[kMaxFlowResult].Cv;
+      const auto& ramp = outcome.RampResults;
+      const double norm = ramp[kNormalFlowResult].Cv, min = ramp[kMinFlowResult].Cv,
+                   max = ramp[kMaxFlowResult].Cv;
       SetRow(grid, kCvRow, text::kCalculatedCv,
              "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" +
                  "Max: " + Auto(max, max) + ")");
@@ -128,8 +128,7 @@ void Tcalderform::ComposeResults() {
 
   // Design fluid.
   const bool nonAmbient = s.NonAmbientData.NonAmbient;
-  const std::string fluidName =
-      nonAmbient ? s.NonAmbientData.Name : Get<TComboBox>("MaterialCombo").Text();
+  const std::string fluidName = nonAmbient ? s.NonAmbientData.Name : MaterialCombo.Text();
   SetRow(grid, kFluidRow, text::kFluid, fluidName);
   s.Printvar.Material = fluidName;
   const double pmf = calc.PMF();
@@ -160,7 +159,7 @@ void Tcalderform::ComposeResults() {
 
   // Additional flow information.
   const std::string deltaPMax = FormatFixed(calc.Dpm() / pmf, 1);
-  if (Get<TRadioButton>("LiquidRB").Checked) {
+  if (LiquidRB.Checked) {
     grid.SetRowVisible(kDeltaPMaxRow, true);
     SetRow(grid, kFactorRow, text::kFL, FormatFixed(calc.Prf(), 2));
     SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
@@ -172,61 +171,37 @@ void Tcalderform::ComposeResults() {
     if (warned) SetRow(grid, kDeltaPMaxRow, text::kDeltaPMax, deltaPMax);
   }
 
-  ComposeVelocities(normalView);
+  ComposeVelocities(outcome, normalView);
   ComposeNotifications();
 }
 
-void Tcalderform::ComposeVelocities(bool normalView) {
-  TIWUserSession& s = CurrentSession();
-  TCvCalc& calc = s.Calc();
-  auto& grid = Get<TGrid>("ResultGrid");
-  const std::string schedule = Get<TComboBox>("PipeSchedCombo").Text();
-  if (schedule == kNoAvailableSchedules) {
+void Tcalderform::ComposeVelocities(const SizingOutcome& outcome, bool normalView) {
+  auto& grid = ResultGrid;
+  if (outcome.SchedUnavailable) {
     SetRow(grid, kP1VelocityRow, text::kP1Velocity, std::string(text::kUnavailable));
     SetRow(grid, kP2VelocityRow, text::kP2Velocity, std::string(text::kUnavailable));
-    s.SchedUnavailable = true;
     return;
   }
-  s.SchedUnavailable = false;
-  // Velocity in ft/s of an internal flow; steam divides once more because its
-  // volume factor is a density.
-  const auto velocity = [&](int sizeIndex, double flow, double volumeFactor) {
-    double v = PipeVelocity(sizeIndex, schedule, flow, volumeFactor);
-    if (calc.Fluid() == kSteam) v /= kCuFtPerHourPerGpm;
-    return v;
-  };
-  const double fmf = calc.FMF();
-  s.V1Norm = velocity(calc.Schedindex(), calc.Flow() * fmf, calc.GVFp1());
-  s.V2Norm = velocity(calc.Schedindexdown(), calc.Flow() * fmf, calc.GVF());
-  s.V1NormM = MetresPerSecond(s.V1Norm);
-  s.V2NormM = MetresPerSecond(s.V2Norm);
-  std::string row16 = VelocityText(s.V1Norm, s.V1NormM);
-  std::string row17 = VelocityText(s.V2Norm, s.V2NormM);
+  const TPipeVelocities& v = outcome.Velocities;
+  std::string row16 = VelocityText(v.V1Norm, v.V1NormM);
+  std::string row17 = VelocityText(v.V2Norm, v.V2NormM);
   if (!normalView) {
-    s.V1Min = velocity(calc.Schedindex(), s.FlowMin * fmf, calc.GVFp1());
-    s.V1Max = velocity(calc.Schedindex(), s.FlowMax * fmf, calc.GVFp1());
-    s.V2Min = velocity(calc.Schedindexdown(), s.FlowMin * fmf, calc.GVF());
-    s.V2Max = velocity(calc.Schedindexdown(), s.FlowMax * fmf, calc.GVF());
-    s.V1MinM = MetresPerSecond(s.V1Min);
-    s.V1MaxM = MetresPerSecond(s.V1Max);
-    s.V2MinM = MetresPerSecond(s.V2Min);
-    s.V2MaxM = MetresPerSecond(s.V2Max);
     const auto minMax = [](double min, double minM, double max, double maxM) {
       return " Min: " + FormatFixed(min, 1) + " (" + FormatFixed(minM, 1) + ") " +
              " Max: " + FormatFixed(max, 1) + " (" + FormatFixed(maxM, 1) + ") ";
     };
-    row16 += minMax(s.V1Min, s.V1MinM, s.V1Max, s.V1MaxM);
-    row17 += minMax(s.V2Min, s.V2MinM, s.V2Max, s.V2MaxM);
+    row16 += minMax(v.V1Min, v.V1MinM, v.V1Max, v.V1MaxM);
+    row17 += minMax(v.V2Min, v.V2MinM, v.V2Max, v.V2MaxM);
   }
   SetRow(grid, kP1VelocityRow, text::kP1Velocity, row16);
   SetRow(grid, kP2VelocityRow, text::kP2Velocity, row17);
 }
 
 void Tcalderform::ComposeNotifications() {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   TCvCalc& calc = s.Calc();
-  auto& grid = Get<TGrid>("ResultGrid");
-  auto& panel = Get<TRegion>("NotificationRegion");
+  auto& grid = ResultGrid;
+  auto& panel = NotificationRegion;
   const bool controlCvMode = calc.CalcforCv() && !calc.linTaper();
   const auto travelWarning = [&](std::string_view warning) {
     SetRow(grid, kWarningRow, text::kTravelWarningLabel, std::string(warning));
@@ -236,7 +211,7 @@ void Tcalderform::ComposeNotifications() {
   if (!calc.FlowWarning().empty()) {
     if (calc.FlowWarning() == kWarningSonic && calc.Fluid() == kGas) {
       panel.Visible = true;
-      Get<TLabel>("SonicMessage").Caption = std::string(text::kSonicMessage);
+      SonicMessage.Caption = std::string(text::kSonicMessage);
       calc.SetFlowWarning(std::string(text::kSonicMessage));
       SetRow(grid, kWarningRow, "", "");
     } else {

@@ -18,8 +18,9 @@ inline constexpr std::string_view kTargetFlow = "Target Flow";
 inline constexpr std::string_view kSwitchToAbs = "Switch to Abs P entry";
 inline constexpr std::string_view kSwitchToGage = "Switch to Gage P entry";
 
-// Version.
+// Version and administrator login.
 inline constexpr std::string_view kVersionPrefix = "Version: ";
+inline constexpr std::string_view kInvalidPassword = "Invalid password";
 
 // Messages.
 inline constexpr std::string_view kClickRefresh = "Click refresh to update";

@@ -6,9 +6,9 @@
 #include "calc/NumberFormat.h"
 #include "ui/WebApplication.h"
 #include "workflow/CalderPageHelpers.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
 #include "workflow/ValveCatalogue.h"
-#include "workflow/calder.h"
 
 namespace kesu {
 
@@ -39,25 +39,31 @@ std::string Fixed2(double v) {
 
 Tcontroldata Tcalderform::GetCharseatParams(std::string_view Trimoption, std::string_view selsize,
                                             double Capacity) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   const auto values = TrimValuesAt(s.Tables.CharseatsDataSet, Trimoption, selsize, Capacity);
   // A trim the size does not have: the lookup finds no value to convert.
-  if (!values) throw std::invalid_argument(NotAFloatMessage(""));
+  if (!values) throw ui::TUserError(NotAFloatMessage(""));
   if (const auto maxCv = RoundPortMaxCv(s.Tables.CharseatsDataSet, selsize))
     s.Calc().SetTabularCv(*maxCv);
   return Tcontroldata{values->Cv, values->FL, values->Xt, ""};
 }
 
 void Tcalderform::ShowTrimValues() {
-  const Tcontroldata& c = CurrentSession().Controldata;
-  Get<TLabel>("ControlFPCv").Caption = Fixed2(c.Cv);
-  Get<TLabel>("ControlFPPRF").Caption = Fixed2(c.FL);
-  Get<TLabel>("ControlFPXt").Caption = Fixed2(c.Xt);
+  const Tcontroldata& c = session_.Controldata;
+  ControlFPCv.Caption = Fixed2(c.Cv);
+  ControlFPPRF.Caption = Fixed2(c.FL);
+  ControlFPXt.Caption = Fixed2(c.Xt);
+}
+
+void Tcalderform::ClearTrimValues() {
+  ControlFPCv.Caption.clear();
+  ControlFPPRF.Caption.clear();
+  ControlFPXt.Caption.clear();
 }
 
 void Tcalderform::Charlistinitialize(TrimSender sender) {
-  TIWUserSession& s = CurrentSession();
-  auto& sizes = Get<TComboBox>("SizeCombo");
+  TIWUserSession& s = session_;
+  auto& sizes = SizeCombo;
   const std::string oldEntry = sizes.Text();
   const int a = sizes.ItemIndex;
   s.ValveTable = &s.Tables.CharseatsDataSet;
@@ -66,10 +72,10 @@ void Tcalderform::Charlistinitialize(TrimSender sender) {
   if (sender == TrimSender::ControlRadio)
     sizes.ItemIndex = a == kOnOffLastPosition ? kControlLastPosition : a / 2;
 
-  auto& fullPort = Get<TListBox>("FullportListbox");
+  auto& fullPort = FullportListbox;
   fullPort.Items = GetControlDescrlists(oldEntry, s.Tables.CharseatsDataSet).Strings();
   fullPort.ItemIndex = static_cast<int>(fullPort.Items.size()) - 1;  // "RND PORT"
-  Get<TListBox>("StdportListbox").ItemIndex = -1;
+  StdportListbox.ItemIndex = -1;
   // The round port fully open.
   const std::string sizeKey(UpToFirstBlank(oldEntry));
   const auto roundPort = TrimFullyOpen(s.Tables.CharseatsDataSet, kRoundPortTrim, sizeKey);
@@ -77,28 +83,27 @@ void Tcalderform::Charlistinitialize(TrimSender sender) {
     s.Controldata = {roundPort->Cv, roundPort->FL, roundPort->Xt,
                      std::string(kFullPortPrefix) + "RND PORT"};
   ShowTrimValues();
-  Get<TEdit>("CvPercedit").Text = "100";
-  Get<TProgressBar>("CvProgressbar").Position = 100;
+  CvPercedit.Text = "100";
+  CvProgressbar.Position = 100;
   updatedisplay();
-  Get<TRegion>("Charseatregion").Visible = false;
+  Charseatregion.Visible = false;
 }
 
 void Tcalderform::TidyPercentage() {
-  auto& percent = Get<TEdit>("CvPercedit");
+  auto& percent = CvPercedit;
   const double value = NumberOf(percent);
   if (value > kMaxPercent) percent.Text = "100";
   if (value < kMinStepPercent) percent.Text = "10";
-  Get<TProgressBar>("CvProgressbar").Position = static_cast<int>(std::trunc(NumberOf(percent)));
+  CvProgressbar.Position = static_cast<int>(std::trunc(NumberOf(percent)));
 }
 
 void Tcalderform::FullportListboxClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
-  Get<TListBox>("StdportListbox").ItemIndex = -1;
-  auto& fullPort = Get<TListBox>("FullportListbox");
+  TIWUserSession& s = session_;
+  StdportListbox.ItemIndex = -1;
+  auto& fullPort = FullportListbox;
   if (fullPort.ItemIndex >= 0) {
     const std::string trim = fullPort.Text();
-    const Tcontroldata values = GetCharseatParams(trim, Get<TComboBox>("SizeCombo").Text(),
-                                                  NumberOf(Get<TEdit>("CvPercedit")));
+    const Tcontroldata values = GetCharseatParams(trim, SizeCombo.Text(), NumberOf(CvPercedit));
     s.Controldata = {values.Cv, values.FL, values.Xt, kFullPortPrefix + trim};
     ShowTrimValues();
   }
@@ -106,14 +111,13 @@ void Tcalderform::FullportListboxClick(const TEventParams&) {
 }
 
 void Tcalderform::StdportListboxClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
-  Get<TListBox>("FullportListbox").ItemIndex = -1;
-  auto& reduced = Get<TListBox>("StdportListbox");
+  TIWUserSession& s = session_;
+  FullportListbox.ItemIndex = -1;
+  auto& reduced = StdportListbox;
   if (reduced.ItemIndex >= 0) {
     const std::string trim = reduced.Text();
     const Tcontroldata values =
-        GetCharseatParams(trim, calder::NextSmallerSize(Get<TComboBox>("SizeCombo")),
-                          NumberOf(Get<TEdit>("CvPercedit")));
+        GetCharseatParams(trim, calder::NextSmallerSize(SizeCombo), NumberOf(CvPercedit));
     s.Controldata = {values.Cv, values.FL, values.Xt, kReducedPortPrefix + trim};
     ShowTrimValues();
   }
@@ -121,9 +125,9 @@ void Tcalderform::StdportListboxClick(const TEventParams&) {
 }
 
 void Tcalderform::RecomputeChosenTrim() {
-  TIWUserSession& s = CurrentSession();
-  const double percent = NumberOf(Get<TEdit>("CvPercedit"));
-  const auto& sizes = Get<TComboBox>("SizeCombo");
+  TIWUserSession& s = session_;
+  const double percent = NumberOf(CvPercedit);
+  const auto& sizes = SizeCombo;
   const auto recompute = [&](const std::string& trim, const std::string& size) {
     const Tcontroldata values = GetCharseatParams(trim, size, percent);
     s.Controldata.Cv = values.Cv;
@@ -131,10 +135,10 @@ void Tcalderform::RecomputeChosenTrim() {
     s.Controldata.Xt = values.Xt;
     ShowTrimValues();
   };
-  if (const auto& reduced = Get<TListBox>("StdportListbox"); reduced.ItemIndex >= 0) {
+  if (const auto& reduced = StdportListbox; reduced.ItemIndex >= 0) {
     recompute(reduced.Text(), calder::NextSmallerSize(sizes));
   }
-  if (const auto& fullPort = Get<TListBox>("FullportListbox"); fullPort.ItemIndex >= 0) {
+  if (const auto& fullPort = FullportListbox; fullPort.ItemIndex >= 0) {
     recompute(fullPort.Text(), sizes.Text());
   }
 }
@@ -142,16 +146,16 @@ void Tcalderform::RecomputeChosenTrim() {
 void Tcalderform::CvPerceditAsyncChange(const TEventParams&) {
   // A text that is not a number stops here with the conversion message; the
   // trim keeps its values (rather than silently becoming 100 %).
-  auto& percent = Get<TEdit>("CvPercedit");
+  auto& percent = CvPercedit;
   const double value = NumberOf(percent);
   if (value > kMaxPercent) percent.Text = "100";
   if (value < kMinTypedPercent) percent.Text = "0";
-  Get<TProgressBar>("CvProgressbar").Position = static_cast<int>(std::trunc(NumberOf(percent)));
+  CvProgressbar.Position = static_cast<int>(std::trunc(NumberOf(percent)));
   RecomputeChosenTrim();
 }
 
 void Tcalderform::StepPercentage(double step) {
-  auto& percent = Get<TEdit>("CvPercedit");
+  auto& percent = CvPercedit;
   const auto current = ParseNumber(percent.Text);
   double value = current ? *current + step : kDefaultPercent;
   if (step < 0 && value < kMinStepPercent) value = kMinStepPercent;
@@ -175,12 +179,12 @@ void Tcalderform::Right10Click(const TEventParams&) {
 }
 
 void Tcalderform::CharseateditBtnClick(const TEventParams&) {
-  Get<TRegion>("Charseatregion").Visible = true;
+  Charseatregion.Visible = true;
 }
 
 void Tcalderform::CharseatOKClick(const TEventParams&) {
   updatedisplay();
-  Get<TRegion>("Charseatregion").Visible = false;
+  Charseatregion.Visible = false;
 }
 
 }  // namespace kesu

@@ -4,9 +4,10 @@
 
 #include "calc/NumberFormat.h"
 #include "workflow/CalderPageHelpers.h"
+#include "workflow/CalderTexts.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
 #include "workflow/ValveCatalogue.h"
-#include "workflow/calder.h"
 
 namespace kesu {
 
@@ -33,42 +34,40 @@ constexpr int kOnOffPosition25 = 23;
 }  // namespace
 
 void Tcalderform::populateSize() {
-  TIWUserSession& s = CurrentSession();
-  const bool onOff = Get<TRadioButton>("OnOffRb").Checked;
+  TIWUserSession& s = session_;
+  const bool onOff = OnOffRb.Checked;
   s.ValveTable = onOff ? &s.Tables.OnOffDataSet : &s.Tables.CharseatsDataSet;
-  calder::SetItems(Get<TComboBox>("SizeCombo"), SizeEntries(*s.ValveTable, onOff));
+  calder::SetItems(SizeCombo, SizeEntries(*s.ValveTable, onOff));
 }
 
 std::vector<std::string> Tcalderform::ValidCvlist(std::string_view sizeEntry,
                                                   const ReferenceTable& table) {
-  if (!Get<TRadioButton>("OnOffRb").Checked) return {};
+  if (!OnOffRb.Checked) return {};
   ListedCvs listed = ValidCvs(sizeEntry, table);
-  CurrentSession().Controldata.Trim = listed.trim;
+  session_.Controldata.Trim = listed.trim;
   return std::move(listed.cvs);
 }
 
-void Tcalderform::SelectValve() {
-  TIWUserSession& s = CurrentSession();
-  TCvCalc& calc = s.Calc();
-  auto& sizes = Get<TComboBox>("SizeCombo");
-  auto& cvs = Get<TComboBox>("CvCombo");
-  auto& flowEdit = Get<TEdit>("Flowedit");
-  auto& flEdit = Get<TEdit>("FLedit");
-  const bool onOff = Get<TRadioButton>("OnOffRb").Checked;
+void Tcalderform::SelectValve(TCvCalc& calc) {
+  TIWUserSession& s = session_;
+  auto& sizes = SizeCombo;
+  auto& cvs = CvCombo;
+  auto& flowEdit = Flowedit;
+  auto& flEdit = FLedit;
+  const bool onOff = OnOffRb.Checked;
 
   populateSize();
   if (onOff) {
     calder::SetItems(cvs, ValidCvlist(sizes.Text(), s.Tables.OnOffDataSet));
     if (!cvs.Items.empty()) calc.SetTabularCv(NumberOf(cvs.Items.front()));
-    Get<TRegion>("Charseatregion").Visible = false;
+    Charseatregion.Visible = false;
   } else {
-    auto& specflow = Get<TRadioButton>("SpecflowRB");
-    if (specflow.Checked) Get<TRadioButton>("FlowRB").Check();
+    auto& specflow = SpecflowRB;
+    if (specflow.Checked) FlowRB.Check();
     specflow.Visible = false;
     calder::ReplaceItemsKeepSelection(
-        Get<TListBox>("FullportListbox"),
-        GetControlDescrlists(sizes.Text(), s.Tables.CharseatsDataSet).Strings());
-    auto& reduced = Get<TListBox>("StdportListbox");
+        FullportListbox, GetControlDescrlists(sizes.Text(), s.Tables.CharseatsDataSet).Strings());
+    auto& reduced = StdportListbox;
     const std::string smaller = calder::NextSmallerSize(sizes);
     const bool hasSmaller = !smaller.empty();
     if (hasSmaller) {
@@ -77,12 +76,11 @@ void Tcalderform::SelectValve() {
           reduced, GetControlDescrlists(smaller, s.Tables.CharseatsDataSet).Strings());
     }
     reduced.Visible = hasSmaller;
-    Get<TLabel>("Redportlabel").Visible = hasSmaller;
+    Redportlabel.Visible = hasSmaller;
   }
   calder::SelectFirstIfNone(cvs);
 
-  const bool trimChosen = Get<TListBox>("FullportListbox").ItemIndex >= 0 ||
-                          Get<TListBox>("StdportListbox").ItemIndex >= 0;
+  const bool trimChosen = FullportListbox.ItemIndex >= 0 || StdportListbox.ItemIndex >= 0;
   const auto useOnOffFactors = [&] {
     calc.SetTabFe(kOnOffFL);
     calc.SetXt(kOnOffXt);
@@ -102,7 +100,7 @@ void Tcalderform::SelectValve() {
     calc.SetListCv(cv);
   };
 
-  if (Get<TRadioButton>("CvRB").Checked) {
+  if (CvRB.Checked) {
     if (onOff) {
       if (!cvs.Items.empty()) setListCv(NumberOf(cvs.Text()));
       useOnOffFactors();
@@ -110,7 +108,7 @@ void Tcalderform::SelectValve() {
       useTrim();
     }
     s.FlowNormText = flowEdit.Text;
-  } else if (Get<TRadioButton>("FlowRB").Checked) {
+  } else if (FlowRB.Checked) {
     if (onOff) {
       setListCv(NumberOf(flowEdit));
       useOnOffFactors();
@@ -118,79 +116,77 @@ void Tcalderform::SelectValve() {
       calc.SetTabularCv(NumberOf(flowEdit));
       useTrim();
     }
-    Get<TRadioButton>("NormRB").Check();
-    Get<TRadioButton>("MMNRB").Checked = false;
-    Get<TRadioButton>("EnhMNM").Checked = false;
-    for (const char* name : {"MinFlowEdit", "MaxFlowedit"}) Get<TEdit>(name).Visible = false;
-    for (const char* name : {"MinFlowLabel", "MaxFlowLabel"}) Get<TLabel>(name).Visible = false;
-  } else if (Get<TRadioButton>("SpecflowRB").Checked) {
+    NormRB.Check();
+    MMNRB.Checked = false;
+    EnhMNM.Checked = false;
+    MinFlowEdit.Visible = MaxFlowedit.Visible = false;
+    MinFlowLabel.Visible = MaxFlowLabel.Visible = false;
+  } else if (SpecflowRB.Checked) {
     if (onOff) {
       if (!cvs.Items.empty()) setListCv(NumberOf(cvs.Text()));
       flowEdit.Text = cvs.Text();
       useOnOffFactors();
     }
-    Get<TEdit>("MaxFlowedit").Visible = false;
-    Get<TLabel>("MaxFlowLabel").Visible = false;
-    Get<TEdit>("MinFlowEdit").Visible = true;
-    auto& minLabel = Get<TLabel>("MinFlowLabel");
+    MaxFlowedit.Visible = false;
+    MaxFlowLabel.Visible = false;
+    MinFlowEdit.Visible = true;
+    auto& minLabel = MinFlowLabel;
     minLabel.Visible = true;
-    minLabel.Caption = "Target Flow";
+    minLabel.Caption = std::string(calder_text::kTargetFlow);
   }
 }
 
 void Tcalderform::SizeComboChange(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   s.TargetITcount = 0;
-  auto& cvs = Get<TComboBox>("CvCombo");
+  auto& cvs = CvCombo;
   cvs.ItemIndex = cvs.Items.empty() ? -1 : 0;
-  Get<TListBox>("FullportListbox").ItemIndex = -1;
-  Get<TListBox>("StdportListbox").ItemIndex = -1;
-  for (const char* name : {"ControlFPCv", "ControlFPPRF", "ControlFPXt"})
-    Get<TLabel>(name).Caption.clear();
+  FullportListbox.ItemIndex = -1;
+  StdportListbox.ItemIndex = -1;
+  ClearTrimValues();
   updatedisplay();
   if (!s.Calc().CalcforCv()) {
-    Get<TEdit>("Flowedit").Text = cvs.Text();
+    Flowedit.Text = cvs.Text();
     updatedisplay();
   }
-  if (Get<TRadioButton>("ControlRB").Checked) Charlistinitialize(TrimSender::SizeList);
+  if (ControlRB.Checked) Charlistinitialize(TrimSender::SizeList);
 }
 
 void Tcalderform::CvComboChange(const TEventParams&) {
-  if (!Get<TRadioButton>("CvRB").Checked)
-    Get<TEdit>("Flowedit").Text = Get<TComboBox>("CvCombo").Text();
+  if (!CvRB.Checked) Flowedit.Text = CvCombo.Text();
   updatedisplay();
 }
 
 void Tcalderform::ModelTabsAsyncChange(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   s.Calc().SetValveID(kBallValveId);
   s.Printvar.Valvename = kBallValveName;
   s.Calc().SetStyle("");
-  Get<TComboBox>("SizeCombo").ItemIndex = 0;
+  SizeCombo.ItemIndex = 0;
   updatedisplay();
 }
 
 void Tcalderform::OnOffRbClick(const TEventParams&) {
-  TIWUserSession& s = CurrentSession();
+  TIWUserSession& s = session_;
   s.Calc().SetlinTaper(true);
-  Get<TButton>("CharseateditBtn").Visible = false;
-  auto& sizes = Get<TComboBox>("SizeCombo");
+  CharseateditBtn.Visible = false;
+  auto& sizes = SizeCombo;
   const int position = sizes.ItemIndex;
   updatedisplay();
   // The two smallest sizes have a full port only and sit at the end of the
   // on/off list: they keep their size.
   if (position == kControlPosition38) sizes.ItemIndex = kOnOffPosition38;
   if (position == kControlPosition25) sizes.ItemIndex = kOnOffPosition25;
-  auto& cvs = Get<TComboBox>("CvCombo");
+  auto& cvs = CvCombo;
   cvs.ItemIndex = cvs.Items.empty() ? -1 : 0;
   updatedisplay();
 }
 
 void Tcalderform::ControlRBClick(const TEventParams&) {
-  CurrentSession().Calc().SetlinTaper(false);
-  auto& cvs = Get<TComboBox>("CvCombo");
+  session_.Calc().SetlinTaper(false);
+  auto& cvs = CvCombo;
   cvs.ItemIndex = cvs.Items.empty() ? -1 : 0;
-  auto& trimButton = Get<TButton>("CharseateditBtn");
+  auto& trimButton = CharseateditBtn;
   if (trimButton.Visible) return;
   Charlistinitialize(TrimSender::ControlRadio);
   trimButton.Visible = true;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workflow/StringVar.h"
+#include "workflow/StringList.h"
 
 // The record types of a session: fluid lists, one fluid's properties, the
 // selected trim, per-flow and multi-case results and the report texts.

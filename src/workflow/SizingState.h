@@ -10,14 +10,10 @@
 #include "refdata/ReferenceTables.h"
 #include "workflow/MaterialLists.h"
 #include "workflow/SessionRecords.h"
-#include "workflow/StringVar.h"
+#include "workflow/SizingRun.h"
+#include "workflow/StringList.h"
 
 namespace kesu {
-
-// Entries of RampResults: the results at maximum, minimum and normal flow.
-inline constexpr std::size_t kMaxFlowResult = 0;
-inline constexpr std::size_t kMinFlowResult = 1;
-inline constexpr std::size_t kNormalFlowResult = 2;
 
 // The sizing workflow's part of a session: the session's copy of the
 // reference tables, its fluid lists, calculator, unit lists and the values

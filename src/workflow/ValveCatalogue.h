@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "refdata/ReferenceTable.h"
-#include "workflow/StringVar.h"
+#include "workflow/StringList.h"
 
 // The ball valve catalogue as the sizing page offers it: the size list of
 // on/off and control sizing, the reading of a size entry, the listed Cv of an

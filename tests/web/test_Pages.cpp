@@ -7,7 +7,7 @@
 #include "web/ServerController.h"
 #include "web/Splash.h"
 #include "workflow/BrandSites.h"
-#include "workflow/calder.h"
+#include "workflow/SizingPage.h"
 
 namespace kesu::web {
 namespace {
@@ -184,7 +184,7 @@ TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
   // Hidden, the button cannot be used.
   EXPECT_EQ(Event("EnableAdvancedButton").Status, 400);
   Event("Adminlogin1");
-  Event("PasswordEdit", "keydown", {{"Which", "13"}}, {{"PasswordEdit", kAdminPassword}});
+  Event("PasswordEdit", "keydown", {{"Which", "13"}}, {{"PasswordEdit", "Redozuz7"}});
   ASSERT_EQ(Event("EnableAdvancedButton").Status, 200);
   EXPECT_FALSE(Control<ui::TButton>("EnableAdvancedButton").Visible);
   for (const char* shown : {"Advancedtools1", "AutoloadAdvancedtools1", "MultiCase1"}) {

@@ -8,8 +8,8 @@
 
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
+#include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
-#include "workflow/calder.h"
 
 namespace kesu::test {
 

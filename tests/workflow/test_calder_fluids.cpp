@@ -6,6 +6,7 @@
 #include "CalderFixture.h"
 #include "calc/FluidCorrelations.h"
 #include "calc/NumberFormat.h"
+#include "ui/UserError.h"
 
 namespace kesu {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(FluidPanel, ABadNumberInThePanelChangesNeitherTheListsNorTheFluid) {
   const TMaterial before = Session().NonAmbientData;
   Open();
   Edit("AmbViscEdit").Text = "1,2";
-  EXPECT_THROW(ApplyAt("160"), std::invalid_argument);
+  EXPECT_THROW(ApplyAt("160"), ui::TUserError);
   EXPECT_EQ(Session().LiqMatData.Name.Count(), 38);
   EXPECT_EQ(Session().NonAmbientData.Temperature, before.Temperature);
   EXPECT_EQ(Session().NonAmbientData.Name, before.Name);

@@ -6,6 +6,7 @@
 
 #include "CalderFixture.h"
 #include "calc/Constants.h"
+#include "ui/UserError.h"
 
 namespace kesu {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(CalderInputs, AnEntryThatIsNotANumberStopsTheRunAndKeepsTheResults) {
   try {
     Enter();
     FAIL() << "no conversion error";
-  } catch (const std::invalid_argument& e) {
+  } catch (const ui::TUserError& e) {
     EXPECT_STREQ(e.what(), "'12a' is not a valid floating point value");
   }
   EXPECT_EQ(Cell(1), before);
@@ -223,7 +224,7 @@ TEST_F(CalderInputs, KeysThatAreNotPartOfANumberAreRemoved) {
     Page().InletPressEditAsyncKeyDown(Key(c.key));
     EXPECT_EQ(Edit("InletPressEdit").Text, c.after) << c.text << " key " << c.key;
   }
-  EXPECT_THROW(Page().InletPressEditAsyncKeyDown({{"Which", "x"}}), std::invalid_argument);
+  EXPECT_THROW(Page().InletPressEditAsyncKeyDown({{"Which", "x"}}), ui::TUserError);
 }
 
 TEST_F(CalderInputs, EnterInControlSizingAsksForRefreshExceptInTheFlEntry) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "CalderFixture.h"
+#include "ui/UserError.h"
 
 namespace kesu {
 namespace {
@@ -131,8 +132,8 @@ TEST_F(CalderTrims, ABadPercentageGivesTheConversionMessageAndKeepsTheTrim) {
   ChooseFullPortTrim("30 deg V");
   const Tcontroldata before = Session().Controldata;
   Edit("CvPercedit").Text = "8x";
-  EXPECT_THROW(Page().CvPerceditAsyncChange(None()), std::invalid_argument);
-  EXPECT_THROW(Page().FullportListboxClick(None()), std::invalid_argument);
+  EXPECT_THROW(Page().CvPerceditAsyncChange(None()), ui::TUserError);
+  EXPECT_THROW(Page().FullportListboxClick(None()), ui::TUserError);
   EXPECT_EQ(Session().Controldata.Cv, before.Cv);
   EXPECT_EQ(Session().Controldata.Trim, before.Trim);
 }

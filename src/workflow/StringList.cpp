@@ -1,4 +1,4 @@
-#include "workflow/StringVar.h"
+#include "workflow/StringList.h"
 
 #include <stdexcept>
 

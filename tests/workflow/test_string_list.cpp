@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "workflow/SessionRecords.h"
-#include "workflow/StringVar.h"
+#include "workflow/StringList.h"
 
 namespace kesu {
 namespace {
