@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "calc/CalcSessionContext.h"
 #include "calc/CvCalc.h"
@@ -44,6 +46,8 @@ Calculator inputs (unset inputs are 0, false or empty, as in a new calculator):
   DownDiam      downstream pipe nominal size, in
   InTemp        inlet temperature, °F (gas)
   linTaper      true for an on/off port, false for a characterized trim
+Every other number, whole number or Boolean property of the calculator
+(PMF, TabularCv, ValveID, Schedindex, ...) is set the same way.
 Session values:
   GageP            pressures are gage (default false)
   Superheatfactor  superheated steam factor (default 1)
@@ -76,38 +80,61 @@ enum class Kind { Number, Integer, Boolean };
 struct Setter {
   std::string_view name;
   Kind kind;
-  std::function<void(Inputs&, double)> apply;  // Booleans arrive as 0 or 1
+  void (*apply)(Inputs&, double);  // Booleans arrive as 0 or 1
 };
 
-const std::array<Setter, 22>& Setters() {
-  static const std::array<Setter, 22> setters{{
-      {"P1", Kind::Number, [](Inputs& in, double v) { in.calc.SetP1(v); }},
-      {"P2", Kind::Number, [](Inputs& in, double v) { in.calc.SetP2(v); }},
-      {"Flow", Kind::Number, [](Inputs& in, double v) { in.calc.SetFlow(v); }},
-      {"SG", Kind::Number, [](Inputs& in, double v) { in.calc.SetSG(v); }},
-      {"TabFe", Kind::Number, [](Inputs& in, double v) { in.calc.SetTabFe(v); }},
-      {"FMF", Kind::Number, [](Inputs& in, double v) { in.calc.SetFMF(v); }},
-      {"VP", Kind::Number, [](Inputs& in, double v) { in.calc.SetVP(v); }},
-      {"CP", Kind::Number, [](Inputs& in, double v) { in.calc.SetCP(v); }},
-      {"Visc", Kind::Number, [](Inputs& in, double v) { in.calc.SetVisc(v); }},
-      {"SpecHeat", Kind::Number, [](Inputs& in, double v) { in.calc.SetSpecHeat(v); }},
-      {"Compress", Kind::Number, [](Inputs& in, double v) { in.calc.SetCompress(v); }},
-      {"ListCv", Kind::Number, [](Inputs& in, double v) { in.calc.SetListCv(v); }},
-      {"UpDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetUpDiam(v); }},
-      {"DownDiam", Kind::Number, [](Inputs& in, double v) { in.calc.SetDownDiam(v); }},
-      {"ValveSize", Kind::Number,
-       [](Inputs& in, double v) { in.calc.SetValveSize(static_cast<float>(v)); }},
-      {"InTemp", Kind::Number,
-       [](Inputs& in, double v) { in.calc.SetInTemp(static_cast<float>(v)); }},
-      {"Fluid", Kind::Integer,
-       [](Inputs& in, double v) { in.calc.SetFluid(static_cast<std::int32_t>(v)); }},
-      {"CalcforCv", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetCalcforCv(v != 0); }},
-      {"linTaper", Kind::Boolean, [](Inputs& in, double v) { in.calc.SetlinTaper(v != 0); }},
-      {"GageP", Kind::Boolean, [](Inputs& in, double v) { in.context.gageP = v != 0; }},
-      {"Superheatfactor", Kind::Number,
-       [](Inputs& in, double v) { in.context.superheatfactor = v; }},
-      {"ControlFL", Kind::Number, [](Inputs& in, double v) { in.context.controlFL = v; }},
-  }};
+// How an argument reads for a calculator property of type T; texts and the
+// valve style are not set from the command line.
+template <class T>
+constexpr std::optional<Kind> KindOf() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return Kind::Boolean;
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    return Kind::Integer;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return Kind::Number;
+  } else {
+    return std::nullopt;
+  }
+}
+
+// The value was read for the property's kind, so the conversion is exact
+// (whole numbers are checked, Booleans are 0 or 1; a float keeps the
+// precision the calculator holds).
+template <class T, void (TCvCalc::*Set)(T)>
+void SetProperty(Inputs& in, double value) {
+  (in.calc.*Set)(static_cast<T>(value));
+}
+
+template <class T, void (TCvCalc::*Set)(T)>
+void AddPropertySetter(std::vector<Setter>& setters, std::string_view name) {
+  if constexpr (constexpr auto kind = KindOf<T>()) {
+    setters.push_back({name, *kind, &SetProperty<T, Set>});
+  }
+}
+
+// One setter per calculator property, from the property list, and the three
+// session values CalculateCv reads through its context.
+std::vector<Setter> MakeSetters() {
+  std::vector<Setter> setters;
+// The macro arguments are a type and names, which cannot be parenthesized.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define KESU_CALC_PROPERTY_SETTER(Type, Property, Field) \
+  AddPropertySetter<Type, &TCvCalc::Set##Property>(setters, #Property);
+  KESU_TCVCALC_PROPERTIES(KESU_CALC_PROPERTY_SETTER)
+#undef KESU_CALC_PROPERTY_SETTER
+  // NOLINTEND(bugprone-macro-parentheses)
+  setters.push_back(
+      {"GageP", Kind::Boolean, [](Inputs& in, double v) { in.context.gageP = v != 0; }});
+  setters.push_back({"Superheatfactor", Kind::Number,
+                     [](Inputs& in, double v) { in.context.superheatfactor = v; }});
+  setters.push_back(
+      {"ControlFL", Kind::Number, [](Inputs& in, double v) { in.context.controlFL = v; }});
+  return setters;
+}
+
+const std::vector<Setter>& Setters() {
+  static const std::vector<Setter> setters = MakeSetters();
   return setters;
 }
 
@@ -205,7 +232,7 @@ CalcCommandResult RunCalcCommand(const std::vector<std::string>& args) {
     const std::string_view name = std::string_view(arg).substr(0, eq);
     const std::string_view text = std::string_view(arg).substr(eq + 1);
     const auto& setters = Setters();
-    const auto* setter = std::ranges::find(setters, name, &Setter::name);
+    const auto setter = std::ranges::find(setters, name, &Setter::name);
     if (setter == setters.end())
       return UsageError(arg,
                         Concat(std::string_view("unknown name '"), name, std::string_view("'")));

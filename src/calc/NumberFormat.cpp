@@ -200,7 +200,7 @@ int DisplayDecimals(double value) {
 }
 
 std::string_view BoolText(bool value) {
-  return value ? "-1" : "0";
+  return value ? kTrueText : kFalseText;
 }
 
 std::optional<bool> ParseBool(std::string_view text) {

@@ -43,6 +43,8 @@ std::string FormatPattern(double value, std::string_view pattern);
 int DisplayDecimals(double value);
 
 // Booleans in texts, cookies and files: "-1" for true, "0" for false.
+inline constexpr const char* kTrueText = "-1";
+inline constexpr const char* kFalseText = "0";
 std::string_view BoolText(bool value);
 
 // Reads a Boolean written as a number (0 false, anything else true) or as

@@ -374,11 +374,17 @@ void TCheckControl::RenderCheck(std::string& out, std::string_view type,
 }
 
 void TRadioButton::Check() {
-  for (TControl* control : Page().Controls()) {
-    auto* radio = dynamic_cast<TRadioButton*>(control);
-    if (radio != nullptr && radio != this && radio->Group == Group) radio->Checked = false;
+  if (!Group.empty()) {
+    for (TControl* control : Page().Controls()) {
+      auto* radio = dynamic_cast<TRadioButton*>(control);
+      if (radio != nullptr && radio != this && radio->Group == Group) radio->Checked = false;
+    }
   }
   Checked = true;
+}
+
+void TRadioButton::ApplyValue(const json& value) {
+  if (value.get<bool>()) Check();
 }
 
 void TRadioButton::Render(std::string& out) const {

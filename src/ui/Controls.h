@@ -197,6 +197,7 @@ class TCheckControl : public TControl {
   void RenderCheck(std::string& out, std::string_view type, std::string_view group) const;
 };
 
+// A radio button without a Group is a group of its own, as in the browser.
 class TRadioButton final : public TCheckControl {
  public:
   using TCheckControl::TCheckControl;
@@ -204,6 +205,11 @@ class TRadioButton final : public TCheckControl {
   // Checks this button and clears the others of its group, as a click does.
   void Check();
   void Render(std::string& out) const override;
+  // The browser's value goes through the group: true checks this button and
+  // clears the others; false changes nothing, since a radio button is only
+  // cleared by checking another one. So however the values are made, at most
+  // one button of a group is checked.
+  void ApplyValue(const nlohmann::json& value) override;
 };
 
 class TCheckBox final : public TCheckControl {

@@ -1,9 +1,11 @@
 #include "ui/Protocol.h"
 
 #include <exception>
+#include <iostream>
 
 #include "ui/Html.h"
 #include "ui/Page.h"
+#include "ui/UserError.h"
 
 namespace kesu::ui {
 
@@ -33,6 +35,39 @@ void AddActions(TClientActions actions, json& body, TEventReply* reply) {
     if (actions.Download) body["download"] = true;
     reply->Cookies = std::move(actions.Cookies);
     reply->Download = std::move(actions.Download);
+  }
+}
+
+// A fault of the program: the user gets the generic message, the server's
+// standard error the details. The line is written in one piece so that the
+// lines of sessions running in parallel do not interleave.
+void ReportInternalError(TWebApplication& app, const TPage& page, std::string_view action,
+                         std::string_view what) {
+  std::string line = "kesu-server: internal error on page ";
+  line += page.Name();
+  line += ", ";
+  line += action;
+  line += ": ";
+  line += what;
+  line += '\n';
+  std::cerr << line;
+  app.ShowMessage(kInternalErrorMessage);
+}
+
+// Runs page code for one action (an event's handler, the render hook). What
+// the user caused is shown to the user as it is; anything else is reported as
+// an internal error. Either way the session goes on.
+template <class Code>
+void RunPageCode(TWebApplication& app, const TPage& page, std::string_view action,
+                 const Code& code) {
+  try {
+    code();
+  } catch (const TUserError& e) {
+    app.ShowMessage(e.what());
+  } catch (const std::exception& e) {
+    ReportInternalError(app, page, action, e.what());
+  } catch (...) {
+    ReportInternalError(app, page, action, "an exception that is not a std::exception");
   }
 }
 
@@ -89,6 +124,12 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
     for (const auto& [key, value] : v->items()) {
       TControl* input = page->Find(key);
       if (input == nullptr || !input->IsInput()) return Refuse("not an input: " + key);
+      // The browser sends every input, including the hidden ones with
+      // whatever they held when hidden, so such a value is no reason to
+      // refuse; but the user cannot change an input that is hidden or
+      // disabled, so its value is ignored. Hidden inputs guard the
+      // administrator's settings.
+      if (!input->ShownInBrowser() || !input->Enabled) continue;
       if (std::string why = input->CheckValue(value); !why.empty()) return Refuse(why);
       values.emplace_back(input, &value);
     }
@@ -97,13 +138,8 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   for (const auto& [input, value] : values) input->ApplyValue(*value);
 
   page->RememberBrowserState();
-  try {
-    (*handler)(params);
-  } catch (const std::exception& e) {
-    app.ShowMessage(e.what());
-  } catch (...) {
-    app.ShowMessage("An unexpected error occurred.");
-  }
+  RunPageCode(app, *page, "control " + name + ", event " + event->get<std::string>(),
+              [&] { (*handler)(params); });
 
   TEventReply reply;
   reply.Body = json::object();
@@ -124,11 +160,7 @@ std::string ToBrowserJson(const json& value) {
 TPageRender RenderActivePage(TWebApplication& app) {
   TPage* page = app.ActivePage();
   if (page == nullptr) throw std::logic_error("session without a page");
-  try {
-    page->OnRender();
-  } catch (const std::exception& e) {
-    app.ShowMessage(e.what());
-  }
+  RunPageCode(app, *page, "render", [page] { page->OnRender(); });
 
   TPageRender render;
   std::string& out = render.Html;

@@ -24,12 +24,22 @@ struct TEventReply {  // NOLINT(bugprone-exception-escape)
   std::optional<TDownload> Download;
 };
 
+// What the user sees when an exception other than TUserError escapes a page:
+// the exception's own text names internals (a table, a column, an index) and
+// goes to the server's standard error instead.
+inline constexpr const char* kInternalErrorMessage =
+    "An internal error stopped this action before it was finished; the error has been "
+    "recorded.";
+
 // Runs one event of the active page. The request is JSON:
 //   {"page": serial, "control": name, "event": "click" | "change" | "keydown" ...,
 //    "params": {"Which": "13"}, "values": {name: value of every input}}
 // Values are checked first and applied all together before the handler runs;
-// the reply lists what the handler changed. An error escaping the handler
-// becomes a message and the page stays as the handler left it.
+// values of inputs the browser does not offer (hidden or disabled) are
+// ignored, and a radio button's value reaches it through its group. The reply
+// lists what the handler changed. An error escaping the handler becomes a
+// message (a TUserError's own text, else kInternalErrorMessage) and the page
+// stays as the handler left it.
 TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody);
 
 // JSON text for the browser. A text that is not valid UTF-8 (a byte taken
@@ -37,8 +47,9 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody);
 // bytes instead of failing the whole answer.
 std::string ToBrowserJson(const nlohmann::json& value);
 
-// The active page as a whole HTML document, after running its render hook.
-// Actions still pending (messages, calls) travel with the page.
+// The active page as a whole HTML document, after running its render hook
+// (an error escaping the hook becomes a message, as for an event). Actions
+// still pending (messages, calls) travel with the page.
 struct TPageRender {
   std::string Html;
   std::vector<TCookie> Cookies;

@@ -141,8 +141,8 @@ void Tcalderform::Initializeinputs() {
   TCvCalc& calc = s.NewCalculator();
   ModelTabs.TabIndex = 0;
   SGpage.Visible = true;
-  calc.SetValveID(1);
-  s.Printvar.Valvename = "Ball";
+  calc.SetValveID(calder::kBallValveId);
+  s.Printvar.Valvename = std::string(text::kBallValveName);
   calc.SetlinTaper(true);
 
   const auto fillLabels = [](StringList& labels, const ReferenceTable& table) {

@@ -155,19 +155,19 @@ void Tcalderform::NonAmbientRadioClick(const TEventParams&) {
   if (calc.Fluid() == kLiquid || calc.Fluid() == kGas) {
     load.Visible = save.Visible = true;
     if (calc.Fluid() == kLiquid) {
-      AmbSpecHeatLabel.Caption = "Vapor Pressure: ";
+      AmbSpecHeatLabel.Caption = std::string(text::kPanelVapourPressure);
       AmbSpecHeatEdit.Text = FormatFixed(calc.VP() / pmf, 2);
-      AmbCompressLabel.Caption = "Critical Pressure: ";
+      AmbCompressLabel.Caption = std::string(text::kPanelCriticalPressure);
       AmbCompressEdit.Text = FormatFixed(calc.CP() / pmf, 2);
-      autocalc.Caption = "auto calculate water properties";
-      autocalc.Visible = s.Printvar.Material.find("Water") != std::string::npos;
+      autocalc.Caption = std::string(text::kAutocalcWater);
+      autocalc.Visible = s.Printvar.Material.find(text::kWater) != std::string::npos;
     } else {
-      AmbSpecHeatLabel.Caption = "Spec Heat: ";
+      AmbSpecHeatLabel.Caption = std::string(text::kPanelSpecHeat);
       AmbSpecHeatEdit.Text = FormatGeneral(calc.SpecHeat());
-      AmbCompressLabel.Caption = "Compressibility: ";
+      AmbCompressLabel.Caption = std::string(text::kPanelCompressibility);
       AmbCompressEdit.Text = FormatGeneral(calc.Compress());
-      autocalc.Caption = "auto calculate air properties";
-      autocalc.Visible = s.Printvar.Material.find("Air") != std::string::npos;
+      autocalc.Caption = std::string(text::kAutocalcAir);
+      autocalc.Visible = s.Printvar.Material.find(text::kAir) != std::string::npos;
     }
     const double t = calc.InTemp();
     AmbTempEdit.Text = fahrenheit ? FormatGeneral(t) : FormatFixed(CelsiusFromFahrenheit(t), 2);
@@ -256,7 +256,7 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   // Superheated steam: only a temperature at or above saturation.
   const double tsat = SteamSatTemp(InletPsig());
   if (temperature + kSaturationTolerance >= tsat) {
-    m.Name = "Superheated Steam " + suffix;
+    m.Name = std::string(text::kSuperheatedSteam) + " " + suffix;
     m.NonAmbient = true;
     AmbientRegion.Visible = false;
     m.Superheatfactor = (temperature - tsat) * kSuperheatPerDegree + 1;
@@ -266,9 +266,8 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   } else {
     const std::string threshold = fahrenheit ? FormatFixed(tsat, 1) + "° F"
                                              : FormatFixed(CelsiusFromFahrenheit(tsat), 1) + "° C";
-    WebApplication().ShowMessage(
-        "Entered temperature is less than the superheated steam threshold of " + threshold +
-        std::string(text::kLineBreak) + std::string(text::kPleaseReenter));
+    WebApplication().ShowMessage(std::string(text::kBelowSuperheatThreshold) + threshold +
+                                 std::string(text::kLineBreak) + std::string(text::kPleaseReenter));
     m.Temperature = tsat;
     m.Name = WithUserPrefix(m.Name);
   }
@@ -286,8 +285,8 @@ void Tcalderform::Autocalc(double temperatureF) {
   // Outside the tables a value would be an extrapolation nobody measured:
   // say so instead of filling in a number.
   if (!(temperatureF >= kPropertyTableLowF && temperatureF <= kPropertyTableHighF)) {
-    WebApplication().ShowMessage(std::string(water ? "Water" : "Air") +
-                                 " properties can be calculated from 32 to 700° F only");
+    WebApplication().ShowMessage(std::string(water ? text::kWater : text::kAir) +
+                                 std::string(text::kPropertiesRange));
     return;
   }
   // The first row at or above T and the row before it (the first row itself

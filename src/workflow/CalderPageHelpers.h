@@ -19,6 +19,9 @@ namespace kesu::calder {
 // The key code of Enter in key events.
 inline constexpr int kEnterKey = 13;
 
+// The valve family of this page: the ball valve.
+inline constexpr int kBallValveId = 1;
+
 // A number typed by the user or kept as text in a list. Text that is not a
 // number stops the handler with the conversion message, which the page shows.
 inline double NumberOf(std::string_view text) {

@@ -67,6 +67,23 @@ inline constexpr std::string_view kSonicMessage =
     "sizing standards "
     "and will provide the necessary flow.";
 
+// The valve family.
+inline constexpr std::string_view kBallValveName = "Ball";
+
+// Fluid panel captions and messages.
+inline constexpr std::string_view kPanelVapourPressure = "Vapor Pressure: ";
+inline constexpr std::string_view kPanelCriticalPressure = "Critical Pressure: ";
+inline constexpr std::string_view kPanelSpecHeat = "Spec Heat: ";
+inline constexpr std::string_view kPanelCompressibility = "Compressibility: ";
+inline constexpr std::string_view kAutocalcWater = "auto calculate water properties";
+inline constexpr std::string_view kAutocalcAir = "auto calculate air properties";
+inline constexpr std::string_view kWater = "Water";
+inline constexpr std::string_view kAir = "Air";
+inline constexpr std::string_view kPropertiesRange =
+    " properties can be calculated from 32 to 700° F only";
+inline constexpr std::string_view kBelowSuperheatThreshold =
+    "Entered temperature is less than the superheated steam threshold of ";
+
 // Fluid panel captions toggled for steam.
 inline constexpr std::string_view kAmbientListed = "Ambient Listed";
 inline constexpr std::string_view kNonAmbient = "Non Ambient or User Defined";

@@ -21,10 +21,6 @@ constexpr double kOnOffFL = 0.5;
 constexpr double kOnOffXt = 0.15;
 constexpr const char* kOnOffFLText = "0.5";
 
-// The valve family of this page: the ball valve.
-constexpr int kBallValveId = 1;
-constexpr const char* kBallValveName = "Ball";
-
 // The two smallest control sizes (.38 and .25) and their on/off positions.
 constexpr int kControlPosition38 = 11;
 constexpr int kControlPosition25 = 12;
@@ -159,8 +155,8 @@ void Tcalderform::CvComboChange(const TEventParams&) {
 
 void Tcalderform::ModelTabsAsyncChange(const TEventParams&) {
   TIWUserSession& s = session_;
-  s.Calc().SetValveID(kBallValveId);
-  s.Printvar.Valvename = kBallValveName;
+  s.Calc().SetValveID(calder::kBallValveId);
+  s.Printvar.Valvename = std::string(calder_text::kBallValveName);
   s.Calc().SetStyle("");
   SizeCombo.ItemIndex = 0;
   updatedisplay();

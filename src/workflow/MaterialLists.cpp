@@ -45,9 +45,6 @@ void AppendRow(TMatData& m, const MatRow& r) {
   Insert(m, m.Name.Count(), r);
 }
 
-constexpr const char* kTrue = "-1";
-constexpr const char* kFalse = "0";
-
 // Builds the four lists' built-in rows from the tables.
 void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
   const auto text = [](double v) { return FormatGeneral(v); };
@@ -59,7 +56,7 @@ void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
                               text(liq.Number(row, "CRIT_PRES")),
                               text(liq.Number(row, "CRIT_TEMP")), text(liq.Number(row, "VISC")),
                               text(liq.Number(row, "SPEC_HEAT")), text(liq.Number(row, "VAP_PRES")),
-                              text(liq.Number(row, "AMB_TEMP")), kTrue, "", kFalse, "1"});
+                              text(liq.Number(row, "AMB_TEMP")), kTrueText, "", kFalseText, "1"});
   }
 
   ClearBuiltColumns(lists.gases);
@@ -69,19 +66,20 @@ void BuildLists(const ReferenceTables& tables, const FluidLists& lists) {
                             text(gas.Number(row, "CRIT_PRES")), text(gas.Number(row, "CRIT_TEMP")),
                             text(gas.Number(row, "VISC")), text(gas.Number(row, "SPEC_HEAT")),
                             text(gas.Number(row, "VAP_PRES")), text(gas.Number(row, "AMB_TEMP")),
-                            kTrue, text(gas.Number(row, "COMPRESS")), kFalse, "1"});
+                            kTrueText, text(gas.Number(row, "COMPRESS")), kFalseText, "1"});
   }
 
   ClearBuiltColumns(lists.steam);
-  AppendRow(lists.steam, {"Steam", "1", "1", "1", "1", "1", "1", "212", kTrue, "1", kFalse, "1"});
+  AppendRow(lists.steam,
+            {"Steam", "1", "1", "1", "1", "1", "1", "212", kTrueText, "1", kFalseText, "1"});
 
   ClearBuiltColumns(lists.mk);
-  Insert(
-      lists.mk, 0,
-      {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrue, "1", kFalse, "1"});
-  Insert(
-      lists.mk, 1,
-      {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrue, "1", kFalse, "1"});
+  Insert(lists.mk, 0,
+         {"Natural Gas", "0.6", "493", "297", "0.012", "1.31", "7499", "60", kTrueText, "1",
+          kFalseText, "1"});
+  Insert(lists.mk, 1,
+         {"Nitrogen", "0.97", "493", "297", "0.017", "1.407", "7499", "60", kTrueText, "1",
+          kFalseText, "1"});
 }
 
 // The built-in rows of the shipped tables, built once per process. Every

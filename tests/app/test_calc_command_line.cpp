@@ -112,6 +112,14 @@ TEST(KesuCalc, RefusesBadArgumentsWithStatusTwoAndNoOutput) {
       {{"CalcforCv=maybe"}, "CalcforCv=maybe"},
       {{"Fluid=1.5"}, "Fluid=1.5"},
       {{"Flow=1,5"}, "Flow=1,5"},
+      // Names are matched exactly.
+      {{"p1=100"}, "p1=100"},
+      {{"P1 =100"}, "P1 =100"},
+      // Texts and the valve style are no inputs of the command.
+      {{"FlowWarning=Sonic"}, "FlowWarning=Sonic"},
+      {{"SGstyle=1"}, "SGstyle=1"},
+      // Every whole-number property reads as one.
+      {{"ValveID=2.5"}, "ValveID=2.5"},
   };
   for (const auto& [args, named] : bad) {
     const CalcCommandResult result = RunCalcCommand(args);

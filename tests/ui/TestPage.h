@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Page.h"
+#include "ui/UserError.h"
 #include "ui/WebApplication.h"
 
 namespace kesu::ui::testing {
@@ -31,6 +32,17 @@ class TTestPage final : public TPage {
     auto& gas = Add<TRadioButton>("GasRB", &box);
     gas.Caption = "Gas";
     gas.Group = "Mat";
+    // Shown only to the administrator.
+    auto& admin = Add<TRadioButton>("AdminRB", &box);
+    admin.Caption = "Administrator's fluid";
+    admin.Group = "Mat";
+    admin.Visible = false;
+    auto& locked = Add<TEdit>("LockedEdit", &box);
+    locked.Text = "locked";
+    locked.Enabled = false;
+    auto& adminBox = Add<TRegion>("AdminBox", &box);
+    adminBox.Visible = false;
+    Add<TEdit>("AdminEdit", &adminBox).Text = "admin";
     auto& link = Add<TCheckBox>("LinkCheck", &box);
     link.Caption = " Link Diams";
     link.Checked = true;
@@ -74,7 +86,7 @@ class TTestPage final : public TPage {
     });
     Bind("ThrowButton", "click", [this](const TEventParams&) {
       Get<TEdit>("PressEdit").Text = "changed before the error";
-      throw std::runtime_error("'abc' is not a valid floating point value");
+      throw TUserError("'abc' is not a valid floating point value");
     });
     Bind("ActButton", "click", [this](const TEventParams&) {
       WebApplication().ShowMessage("first");

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "TestPage.h"
 #include "ui/Encoding.h"
+#include "ui/UserError.h"
 
 namespace kesu::ui {
 namespace {
@@ -140,6 +143,89 @@ TEST_F(ProtocolTest, RefusesMalformedEventsWithoutChangingAnything) {
   }
 }
 
+TEST_F(ProtocolTest, ARadioValueReachesTheButtonThroughItsGroup) {
+  struct Case {
+    const char* what;
+    const char* control;  // the event's control
+    json values;
+    const char* checked;  // the one checked button of the group; nullptr: either
+  };
+  const Case cases[] = {
+      {"a click on a shown button",
+       "GasRB",
+       {{"LiquidRB", false}, {"GasRB", true}, {"AdminRB", false}},
+       "GasRB"},
+      {"a made-up check of a hidden button",
+       "ActButton",
+       {{"LiquidRB", false}, {"GasRB", false}, {"AdminRB", true}},
+       "LiquidRB"},
+      {"two buttons of one group checked",
+       "ActButton",
+       {{"LiquidRB", true}, {"GasRB", true}},
+       nullptr},
+      // A button is cleared only by checking another one.
+      {"false for the checked button", "ActButton", {{"LiquidRB", false}}, "LiquidRB"},
+  };
+  const char* const group[] = {"LiquidRB", "GasRB", "AdminRB"};
+  for (const auto& c : cases) {
+    page_->Get<TRadioButton>("LiquidRB").Check();
+    const TEventReply reply =
+        Send({{"control", c.control}, {"event", "click"}, {"values", c.values}});
+    ASSERT_EQ(reply.Status, 200) << c.what << ": " << reply.Body;
+    int checked = 0;
+    for (const char* name : group) {
+      const bool on = page_->Get<TRadioButton>(name).Checked;
+      checked += on ? 1 : 0;
+      if (c.checked != nullptr) {
+        EXPECT_EQ(on, std::string(name) == c.checked) << c.what << ": " << name;
+      }
+    }
+    EXPECT_EQ(checked, 1) << c.what;
+  }
+  EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "gas") << "the click's handler ran";
+
+  // A button without a group is a group of its own, as in the browser.
+  auto& alone = page_->Add<TRadioButton>("AloneRB");
+  auto& other = page_->Add<TRadioButton>("OtherRB");
+  other.Checked = true;
+  ASSERT_EQ(
+      Send({{"control", "ActButton"}, {"event", "click"}, {"values", {{"AloneRB", true}}}}).Status,
+      200);
+  EXPECT_TRUE(alone.Checked);
+  EXPECT_TRUE(other.Checked);
+  EXPECT_TRUE(page_->Get<TRadioButton>("LiquidRB").Checked);
+}
+
+TEST_F(ProtocolTest, ValuesOfHiddenOrDisabledInputsAreIgnoredWithoutRefusingTheRequest) {
+  const TEventReply reply = Send({{"control", "ActButton"},
+                                  {"event", "click"},
+                                  {"values",
+                                   {{"PressEdit", "250"},
+                                    {"LinkCheck", false},
+                                    {"LockedEdit", "typed into a disabled entry"},
+                                    {"AdminEdit", "typed into a hidden entry"},
+                                    // Not even checked: the browser sends what it has.
+                                    {"AdminRB", "not a Boolean"}}}});
+  ASSERT_EQ(reply.Status, 200) << reply.Body;
+  EXPECT_EQ(page_->Get<TEdit>("LockedEdit").Text, "locked");
+  EXPECT_EQ(page_->Get<TEdit>("AdminEdit").Text, "admin");
+  EXPECT_FALSE(page_->Get<TRadioButton>("AdminRB").Checked);
+  // The inputs the user can reach take their values; a check box is cleared by false.
+  EXPECT_EQ(page_->Get<TEdit>("PressEdit").Text, "250");
+  EXPECT_FALSE(page_->Get<TCheckBox>("LinkCheck").Checked);
+
+  // Shown and enabled again, the same inputs take their values.
+  page_->Get<TEdit>("LockedEdit").Enabled = true;
+  page_->Get<TRegion>("AdminBox").Visible = true;
+  ASSERT_EQ(Send({{"control", "ActButton"},
+                  {"event", "click"},
+                  {"values", {{"LockedEdit", "unlocked"}, {"AdminEdit", "shown"}}}})
+                .Status,
+            200);
+  EXPECT_EQ(page_->Get<TEdit>("LockedEdit").Text, "unlocked");
+  EXPECT_EQ(page_->Get<TEdit>("AdminEdit").Text, "shown");
+}
+
 TEST_F(ProtocolTest, AnErrorInAHandlerBecomesAMessageAndTheSessionGoesOn) {
   const TEventReply reply = Send({{"control", "ThrowButton"}, {"event", "click"}});
   ASSERT_EQ(reply.Status, 200);
@@ -148,6 +234,83 @@ TEST_F(ProtocolTest, AnErrorInAHandlerBecomesAMessageAndTheSessionGoesOn) {
             json::array({{{"id", "PressEdit"}, {"p", "text"}, {"v", "changed before the error"}}}));
   EXPECT_EQ(Send({{"control", "GasRB"}, {"event", "click"}}).Status, 200);
   EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "gas");
+}
+
+TEST_F(ProtocolTest, AFaultOfTheProgramShowsAGenericMessageAndIsLoggedWithWhereItHappened) {
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    const char* internal;  // the fault's own text: logged, never shown
+  };
+  const Case cases[] = {
+      {"logic error", [] { throw std::logic_error("reference table Fluids has no column Visc2"); },
+       "reference table Fluids has no column Visc2"},
+      {"runtime error", [] { throw std::runtime_error("column Visc of table Fluids is empty"); },
+       "column Visc of table Fluids is empty"},
+      {"out of range", [] { throw std::out_of_range("List index out of bounds (7)"); },
+       "List index out of bounds (7)"},
+      // Only TUserError is the user's: other exceptions for bad input are faults.
+      {"invalid argument", [] { throw std::invalid_argument("stoi"); }, "stoi"},
+      {"not a std::exception", [] { throw 42; }, nullptr},
+  };
+  for (const auto& c : cases) {
+    page_->Bind("ThrowButton", "click", [this, &c](const TEventParams&) {
+      page_->Get<TEdit>("PressEdit").Text = c.name;
+      c.fault();
+    });
+    ::testing::internal::CaptureStderr();
+    const TEventReply reply = Send({{"control", "ThrowButton"}, {"event", "click"}});
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(reply.Status, 200) << c.name;
+    EXPECT_EQ(reply.Body["messages"], json::array({kInternalErrorMessage})) << c.name;
+    // The page stays as the handler left it.
+    EXPECT_EQ(reply.Body["changes"],
+              json::array({{{"id", "PressEdit"}, {"p", "text"}, {"v", c.name}}}))
+        << c.name;
+    for (const char* place : {"TTestPage", "ThrowButton", "click"}) {
+      EXPECT_NE(log.find(place), std::string::npos) << c.name << " logged " << log;
+    }
+    if (c.internal != nullptr) {
+      EXPECT_EQ(reply.Body.dump().find(c.internal), std::string::npos) << c.name;
+      EXPECT_NE(log.find(c.internal), std::string::npos) << c.name << " logged " << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one line: " << log;
+  }
+  // The session goes on.
+  EXPECT_EQ(Send({{"control", "GasRB"}, {"event", "click"}}).Status, 200);
+  EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "gas");
+}
+
+TEST_F(ProtocolTest, AnErrorInTheRenderHookBecomesAMessageOfThePage) {
+  struct Case {
+    std::function<void()> fault;
+    const char* shown;
+    const char* hidden;  // a text that must not reach the page
+  };
+  const Case cases[] = {
+      {[] { throw TUserError("The cookie 'Units' could not be read"); },
+       "The cookie 'Units' could not be read", nullptr},
+      {[] { throw std::logic_error("no control FluidCombo"); }, kInternalErrorMessage,
+       "no control FluidCombo"},
+  };
+  std::function<void()> hook;
+  page_->AddRenderHook([&hook] { hook(); });
+  for (const auto& c : cases) {
+    hook = c.fault;
+    ::testing::internal::CaptureStderr();
+    const std::string html = RenderActivePage(app_).Html;
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(html.find(c.shown), std::string::npos) << c.shown;
+    EXPECT_NE(html.find("id=\"PressEdit\""), std::string::npos) << "the page is still drawn";
+    if (c.hidden != nullptr) {
+      EXPECT_EQ(html.find(c.hidden), std::string::npos) << c.hidden;
+      EXPECT_NE(log.find("TTestPage"), std::string::npos) << log;
+      EXPECT_NE(log.find("render"), std::string::npos) << log;
+      EXPECT_NE(log.find(c.hidden), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "") << "a mistake of the user is no fault of the program";
+    }
+  }
 }
 
 TEST_F(ProtocolTest, CarriesMessagesInOrderScriptCallsAndCookies) {
