@@ -1,5 +1,6 @@
 #include "ui/Page.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -14,13 +15,24 @@ TPage::TPage(TWebApplication& app, std::string name)
 
 TPage::~TPage() = default;
 
+namespace {
+
+template <class Entries>
+auto NameLowerBound(Entries& entries, std::string_view name) {
+  return std::ranges::lower_bound(entries, name, std::less<>(),
+                                  [](const auto& e) { return e.first; });
+}
+
+}  // namespace
+
 void TPage::Register(std::unique_ptr<TControl> control) {
   const std::string& name = control->Name();
-  if (name.empty() || byName_.contains(name)) {
+  const auto at = NameLowerBound(byName_, name);
+  if (name.empty() || (at != byName_.end() && at->first == name)) {
     throw std::logic_error("control name empty or used twice: " + name);
   }
   TControl* raw = control.get();
-  byName_.emplace(std::string_view(raw->Name()), raw);
+  byName_.emplace(at, std::string_view(raw->Name()), raw);
   if (raw->parent_ != nullptr) {
     raw->parent_->children_.push_back(raw);
   } else {
@@ -30,8 +42,8 @@ void TPage::Register(std::unique_ptr<TControl> control) {
 }
 
 TControl* TPage::Find(std::string_view name) const {
-  const auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  const auto it = NameLowerBound(byName_, name);
+  return it == byName_.end() || it->first != name ? nullptr : it->second;
 }
 
 void TPage::Bind(std::string_view control, std::string_view event, TEventHandler handler) {
@@ -106,6 +118,7 @@ void TPage::Compact() {
   compacted_ = true;
   controls_.shrink_to_fit();
   roots_.shrink_to_fit();
+  byName_.shrink_to_fit();
   for (auto& control : controls_) control->children_.shrink_to_fit();
   remembered_.shrink_to_fit();
   valueHashes_.shrink_to_fit();

@@ -96,9 +96,10 @@ class TPage {
   std::string name_;
   std::uint64_t serial_;
   std::vector<std::unique_ptr<TControl>> controls_;
-  // Keyed by a view of the control's own name: controls live as long as the
-  // page and are never renamed, and a page holds many of them per session.
-  std::map<std::string_view, TControl*, std::less<>> byName_;
+  // Sorted by a view of the control's own name: controls live as long as
+  // the page and are never renamed. A sorted vector costs a third of a map's
+  // nodes, which counts on a page of a few hundred controls per session.
+  std::vector<std::pair<std::string_view, TControl*>> byName_;
   std::vector<TControl*> roots_;
   std::vector<std::function<void()>> renderHooks_;
   // Handlers by control name (a view of the control's own name) and event.

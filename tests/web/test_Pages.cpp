@@ -197,6 +197,19 @@ TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
   EXPECT_FALSE(Control<ui::TMenuItem>("Datasheetmenuitem1").Visible);
 }
 
+TEST_F(PagesTest, ACraftedRequestCannotReachTheAdministratorsSpecifiedFlowSearch) {
+  EnterSizingPage();
+  // The browser of a user without the advanced tools sends the hidden radio
+  // checked, and Flow checked beside CV in the same group.
+  Event("RefreshButton", "click", json::object(),
+        {{"SpecflowRB", true}, {"FlowRB", true}, {"CvRB", false}, {"MinFlowEdit", "3000"}});
+  EXPECT_FALSE(Control<ui::TRadioButton>("SpecflowRB").Checked);
+  EXPECT_EQ(Control<ui::TEdit>("MinFlowEdit").Text, "5");  // hidden: not taken either
+  EXPECT_TRUE(Control<ui::TRadioButton>("FlowRB").Checked);
+  EXPECT_FALSE(Control<ui::TRadioButton>("CvRB").Checked);
+  EXPECT_EQ(User().TargetITcount, 0);  // no search ran
+}
+
 TEST_F(PagesTest, KeyCodeThatIsNotANumberShowsTheConversionError) {
   EnterSizingPage();
   Event("Adminlogin1");
