@@ -144,11 +144,23 @@ json TPage::ChangesSinceRemembered() {
     const json state = controls_[i]->State();
     const bool comparable = r.Valid() && r.ValueCount == state.size();
     std::size_t k = r.FirstValue;
+    bool itemsSent = false;
+    bool indexSent = false;
     for (const auto& [property, value] : state.items()) {
       const bool same = comparable && valueHashes_[k] == HashValue(value);
       ++k;
       if (same) continue;
+      itemsSent = itemsSent || property == "items";
+      indexSent = indexSent || property == "itemIndex";
       changes.push_back(json{{"id", controls_[i]->Name()}, {"p", property}, {"v", value}});
+    }
+    // A list whose entries are replaced loses its selection in the browser,
+    // so the selected position always travels with the entries, changed or
+    // not: otherwise the browser shows the first entry while the server
+    // holds another, and the next event sends the wrong one back.
+    if (itemsSent && !indexSent) {
+      changes.push_back(
+          json{{"id", controls_[i]->Name()}, {"p", "itemIndex"}, {"v", state["itemIndex"]}});
     }
     Remember(i, fingerprint, state);
   }

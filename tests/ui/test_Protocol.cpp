@@ -67,6 +67,28 @@ TEST_F(ProtocolTest, AppliesBrowserValuesBeforeTheHandlerAndAnswersOnlyWhatTheHa
   }
 }
 
+TEST_F(ProtocolTest, ReplacedItemsTravelWithTheSelectedPosition) {
+  // The browser rebuilds a list's options from the entries and then shows the
+  // first one; without the position it would send entry 0 back next time.
+  auto& units = page_->Get<TComboBox>("UnitCombo");
+  units.ItemIndex = 2;
+  page_->RememberBrowserState();
+  units.Items[0] = "psig";
+  EXPECT_EQ(page_->ChangesSinceRemembered(),
+            json::array({{{"id", "UnitCombo"}, {"p", "items"}, {"v", units.Items}},
+                         {{"id", "UnitCombo"}, {"p", "itemIndex"}, {"v", 2}}}));
+  // Both changed: each is sent once.
+  page_->RememberBrowserState();
+  units.Items[0] = "psi";
+  units.ItemIndex = 1;
+  EXPECT_EQ(page_->ChangesSinceRemembered().size(), 2U);
+  // The position alone changes alone.
+  page_->RememberBrowserState();
+  units.ItemIndex = 0;
+  EXPECT_EQ(page_->ChangesSinceRemembered(),
+            json::array({{{"id", "UnitCombo"}, {"p", "itemIndex"}, {"v", 0}}}));
+}
+
 TEST_F(ProtocolTest, ReportsEachChangedPropertyOfEveryKindOfControl) {
   struct Case {
     const char* id;
@@ -80,7 +102,6 @@ TEST_F(ProtocolTest, ReportsEachChangedPropertyOfEveryKindOfControl) {
       {"PressLabel", "hint", [](TPage& p) { p.Get<TLabel>("PressLabel").Hint = "psi"; }},
       {"PressEdit", "text", [](TPage& p) { p.Get<TEdit>("PressEdit").Text = "1000"; }},
       {"PressEdit", "password", [](TPage& p) { p.Get<TEdit>("PressEdit").Password = true; }},
-      {"UnitCombo", "items", [](TPage& p) { p.Get<TComboBox>("UnitCombo").Items[2] = "kPa "; }},
       {"UnitCombo", "itemIndex", [](TPage& p) { p.Get<TComboBox>("UnitCombo").ItemIndex = 2; }},
       {"GasRB", "checked", [](TPage& p) { p.Get<TRadioButton>("GasRB").Checked = true; }},
       {"LinkCheck", "caption", [](TPage& p) { p.Get<TCheckBox>("LinkCheck").Caption = "Link"; }},
