@@ -15,6 +15,10 @@ TPage::TPage(TWebApplication& app, std::string name)
 
 TPage::~TPage() = default;
 
+void TPage::NewRendering() {
+  serial_ = app_->NextPageSerial();
+}
+
 namespace {
 
 template <class Entries>

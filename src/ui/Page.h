@@ -34,8 +34,13 @@ class TPage {
 
   const std::string& Name() const { return name_; }
   TWebApplication& WebApplication() const { return *app_; }
-  // Distinguishes this page instance from earlier and later ones of the session.
+  // Distinguishes this page, as last rendered whole, from earlier and later
+  // pages and renderings of the session: a browser tab showing an older
+  // rendering (a duplicated tab, say) holds values the page no longer has.
   std::uint64_t Serial() const { return serial_; }
+  // Starts a new rendering: events of earlier renderings are answered with a
+  // reload instead of being applied.
+  void NewRendering();
 
   std::string Title;
 

@@ -160,6 +160,7 @@ std::string ToBrowserJson(const json& value) {
 TPageRender RenderActivePage(TWebApplication& app) {
   TPage* page = app.ActivePage();
   if (page == nullptr) throw std::logic_error("session without a page");
+  page->NewRendering();
   RunPageCode(app, *page, "render", [page] { page->OnRender(); });
 
   TPageRender render;

@@ -367,6 +367,25 @@ TEST_F(ProtocolTest, LeavingThePageOrAStalePageAsksForAReload) {
   EXPECT_EQ(app_.ActivePage(), nullptr);
 }
 
+TEST_F(ProtocolTest, AnEventFromAnEarlierRenderingOfThePageIsAnsweredWithAReload) {
+  // Two tabs on one session: the first shows the page, the second ("Duplicate
+  // tab") renders it again and changes it; the first tab's stale values must
+  // not be applied.
+  const std::uint64_t firstTab = page_->Serial();
+  RenderActivePage(app_);
+  const std::uint64_t secondTab = page_->Serial();
+  EXPECT_NE(firstTab, secondTab);
+  const json stale = {{"control", "GasRB"},
+                      {"event", "click"},
+                      {"page", firstTab},
+                      {"values", {{"PressEdit", "stale"}}}};
+  EXPECT_EQ(Send(stale).Body, json({{"reload", true}}));
+  EXPECT_EQ(page_->Get<TEdit>("PressEdit").Text, "100");
+  EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "P1 Inlet pres.");
+  EXPECT_EQ(Send({{"control", "GasRB"}, {"event", "click"}, {"page", secondTab}}).Status, 200);
+  EXPECT_EQ(page_->Get<TLabel>("PressLabel").Caption, "gas");
+}
+
 TEST_F(ProtocolTest, TextsThatAreNotUtf8StillReachTheBrowser) {
   page_->Bind("ActButton", "click", [this](const TEventParams&) {
     page_->Get<TLabel>("PressLabel").Caption =
