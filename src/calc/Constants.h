@@ -13,6 +13,11 @@ inline constexpr double kRankineOffset = 459.69;
 // Standard temperature of gas flow (60 °F), °R.
 inline constexpr double kStandardTempRankine = 520.0;
 
+// Temperatures of the gas volume units: standard cubic feet are measured at
+// 60 °F, normal cubic metres at 0 °C (32 °F); both at one atmosphere.
+inline constexpr double kStandardVolumeTempF = 60.0;
+inline constexpr double kNormalVolumeTempF = 32.0;
+
 // Cubic feet per hour in one US gallon per minute.
 inline constexpr double kCuFtPerHourPerGpm = 8.0208542;
 

@@ -167,6 +167,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
         C = c.q / (std::sqrt(c.dP / Gf) * FR);
       }
     }
+    uncorrectedCv_ = C;
     const double Fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
     if (c.dP < dPmax) C = C / Fp;  // a choked liquid gets no piping correction
     FCalculatedCv = C;
@@ -218,6 +219,7 @@ bool TCvCalc::CalculateGas(const Conditions& c) {
   const double perCv = kN7 * c.P1 * Y * std::sqrt(x / (Gf * c.T1 * Fz));
   if (FCalcforCv) {
     const double C = c.q / perCv;
+    uncorrectedCv_ = C;
     FCalculatedCv = C / CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
   } else {
     const double q = perCv * FListCv;
@@ -247,6 +249,7 @@ bool TCvCalc::CalculateSteam(const Conditions& c) {
   FDPm = c.P1 - c.P1 * (1.0 - x);
   if (FCalcforCv) {
     const double C = c.q / perCv;
+    uncorrectedCv_ = C;
     FCalculatedCv = C / CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
   } else {
     const double q = perCv * FListCv;
@@ -259,7 +262,11 @@ void TCvCalc::Finish(bool choked, double xT) {
   fXt = xT;
   if (!FlinTaper) Fprf = SessionControlFL();
   if (FCalcforCv) {
-    if (FCalculatedCv > FListCv) {
+    // Where Fp has no real value (CalcFp), the Cv has none either; the
+    // capacity is then judged on the Cv without the piping correction, so an
+    // undersized valve is still reported.
+    const double capacityCv = std::isnan(FCalculatedCv) ? uncorrectedCv_ : FCalculatedCv;
+    if (capacityCv > FListCv) {
       FflowWarning = kWarningCapacityExceeded;
     } else if (!choked) {
       FflowWarning.clear();

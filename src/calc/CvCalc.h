@@ -115,7 +115,10 @@ class TCvCalc {
   // Computes the required Cv (CalcforCv true) or the flow that ListCv passes
   // (CalcforCv false) and leaves CalculatedCv, Flow, Prf, Xt, Dpm,
   // FlowWarning, GVF, GVFp1 and, for steam, SpecHeat. P1 and P2 are never
-  // changed. Never fails: implausible pressures are corrected silently.
+  // changed. Never fails: implausible pressures are corrected silently. Where
+  // the piping geometry factor has no real value (an outlet pipe larger than
+  // the inlet pipe with a valve the inlet's size, at a large Cv), CalculatedCv
+  // or Flow is NaN: the caller says so in words.
   void CalculateCv();
 
  private:
@@ -130,6 +133,8 @@ class TCvCalc {
   double SessionControlFL() const;
 
   const CalcSessionContext* context_;
+  // The required Cv before the piping correction, of the last Cv-mode call.
+  double uncorrectedCv_ = 0;
 
   // NOLINTNEXTLINE(bugprone-macro-parentheses): a type and a field name
 #define KESU_TCVCALC_FIELD(Type, Property, Field) Type Field{};

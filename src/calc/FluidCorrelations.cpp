@@ -19,8 +19,6 @@ constexpr double kSteamTableEndPsia = 3208.2;
 constexpr double kNegativeInletReplacement = 100.0;
 // A liquid inlet below the vapour pressure is raised this far above it, psi.
 constexpr double kAboveVapourPressure = 1.0;
-// Reference temperature of StdFlowFactor, °F.
-constexpr double kStdFlowReferenceF = 60.0;
 
 // The coefficients are written as mantissa x 10^exponent, with 10^n an exact
 // power (the nearest double to 10^n), as the correlations are published.
@@ -99,8 +97,11 @@ double SteamSatTemp(double pressurePsig) {
 }
 
 double StdFlowFactor(double factor, double pressurePsig, double temperatureF) {
-  return std::fabs(factor * (pressurePsig + kAtmospherePsi) * kRankineOffset /
-                   ((temperatureF + kRankineOffset - kStdFlowReferenceF) * kAtmospherePsi));
+  // Ideal gas: Vstd = Vact x (P / Pstd) x (Tstd / T), absolute P and T.
+  const double pressureRatio = (pressurePsig + kAtmospherePsi) / kAtmospherePsi;
+  const double temperatureRatio =
+      (kStandardVolumeTempF + kRankineOffset) / (temperatureF + kRankineOffset);
+  return std::fabs(factor * pressureRatio * temperatureRatio);
 }
 
 }  // namespace kesu

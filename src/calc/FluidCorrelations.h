@@ -26,7 +26,8 @@ double SteamSpecHeatRatio(double pressurePsia);
 double SteamSatTemp(double pressurePsig);
 
 // Flow factor F corrected from actual volume at P (psig) and T (°F) to
-// standard volume: |F x (P + 14.696) x 459.69 / ((T + 459.69 - 60) x 14.696)|.
+// standard volume (14.696 psia, 60 °F):
+// |F x ((P + 14.696) / 14.696) x ((60 + 459.69) / (T + 459.69))|.
 double StdFlowFactor(double factor, double pressurePsig, double temperatureF);
 
 }  // namespace kesu

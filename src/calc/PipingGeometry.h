@@ -32,6 +32,9 @@ extern const std::array<PipeFlowAreaRow, kPipeSizeCount> kPipeFlowAreas;
 //   K1 = 0.5 (1 - d²/D1²)², K2 = 1.0 (1 - d²/D2²)²,
 //   KB1 = 1 - (d/D1)⁴, KB2 = 1 - (d/D2)⁴, ΣK = K1 + K2 + KB1 - KB2,
 //   Fp = (ΣK / N2 x (C / d²)² + 1)^-0.5.
+// ΣK is negative when the outlet pipe is larger than the inlet pipe (the
+// outlet's Bernoulli term outweighs the rest); past C/d² = sqrt(N2 / -ΣK) the
+// factor has no real value and CalcFp returns NaN.
 double CalcFp(float d, double d1, double d2, double c);
 
 struct ScheduleList {

@@ -54,7 +54,7 @@ const std::array<LiquidRow, 37> kLiquidRows{{
 // VISC (cP), SPEC_HEAT, VAP_PRES (psia), AMB_TEMP (°F), COMPRESS
 const std::array<GasRow, 33> kGasRows{{
     {"Air @ Ambient Temp (40 - 100 deg F)", 1, 547, 239, 0.0807, 0, 0.018, 1.4, 0, 60, 1},
-    {"Air @ Normal Temp (0 deg C)", 1, 547, 239, 0.0807, 0, 0.018, 1.4, 0, 0, 1},
+    {"Air @ Normal Temp (0 deg C)", 1, 547, 239, 0.0807, 0, 0.018, 1.4, 0, 32, 1},
     {"Unlisted Gas", 1, 547, 239, 0.0807, 0, 0.018, 1.4, 0, 60, 1},
     {"Air (Not at Ambient Temp)", 1, 547, 239, 0.0807, 0, 0.018, 1.4, 0, 60, 1},
     {"Acetylene", 0.908, 905, 557, 0.073, 0, 0.011, 1.234, 650, 60, 1},
@@ -277,7 +277,7 @@ const std::array<PressureUnitRow, 10> kPressureUnitRows{{
 // LABEL, FMF (gpm per unit; gpm of water for the mass units), SHLABEL
 const std::array<FlowUnitRow, 9> kLiquidFlowUnitRows{{
     {"Gallons per Minute", 1, "gpm"},
-    {"Cubic Centimeters per Minute", 0.00026, "cc/min"},
+    {"Cubic Centimeters per Minute", 0.000264172, "cc/min"},
     {"Liters per Minute", 0.26418, "L/min"},
     {"Liters per Hour", 0.004403, "L/hr"},
     {"Cubic Feet per Hour", 0.124675, "cu ft/hr"},
@@ -308,7 +308,7 @@ const std::array<FlowUnitRow, 24> kGasFlowUnitRows{{
     {"Actual liters per hr", 0.0353, "Act L/hr"},
     {"Actual cubic cm per hr", 0.0000353, "Act cm3/hr"},
     {"Actual cubic feet per min", 60, "ACFM"},
-    {"Actual cubic meters per min", 2118, "Act cm³/min"},
+    {"Actual cubic meters per min", 2118, "Act m³/min"},
     {"Actual liters per min", 2.118, "Act L/min"},
     {"Actual cubic cm per min", 0.002118, "Act cm³/min"},
     {"Pounds per Hour", 13.0719, "lbs/hr"},

@@ -9,9 +9,10 @@
 namespace kesu {
 namespace {
 
-// Standard temperature at which an actual gas volume is taken, °F: it makes
-// the temperature part of StdFlowFactor exactly 1.
-constexpr double kActualFlowTemperatureF = 60.0;
+// Standard volume per normal volume of a gas: both at one atmosphere, the
+// standard one at 60 °F, the normal one at 0 °C (Charles's law).
+constexpr double kStandardPerNormalVolume =
+    (kStandardVolumeTempF + kRankineOffset) / (kNormalVolumeTempF + kRankineOffset);
 
 constexpr std::string_view kGageUnitsPsi = "psig";
 constexpr std::string_view kAbsoluteUnitsPsi = "psia";
@@ -63,10 +64,11 @@ double LiquidFlowFactor(const Tflowunit& unit, double specificGravity) {
   return IsMassFlowUnit(unit.Shlabel) ? unit.FMF / specificGravity : unit.FMF;
 }
 
-double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig) {
+double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig,
+                     double temperatureF) {
   double factor = unit.FMF;
-  if (IsActualGasUnit(unit.Flabel))
-    factor = StdFlowFactor(factor, inletPsig, kActualFlowTemperatureF);
+  if (IsActualGasUnit(unit.Flabel)) factor = StdFlowFactor(factor, inletPsig, temperatureF);
+  if (IsNormalGasUnit(unit.Flabel)) factor *= kStandardPerNormalVolume;
   if (IsMassFlowUnit(unit.Shlabel)) factor = factor / specificGravity;
   return factor;
 }

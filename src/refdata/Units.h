@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/Constants.h"
 #include "refdata/ReferenceTable.h"
 
 // Units of measure: conversions between the units users enter and the
@@ -57,17 +58,20 @@ inline constexpr std::string_view kFluidPressureLabel = "  psia";
 bool IsMassFlowUnit(std::string_view shortLabel);
 // A gas unit of actual volume at inlet pressure ("Act…").
 bool IsActualGasUnit(std::string_view label);
-// A gas unit of normal volume at 0 °C ("Nor…").
+// A gas unit of normal volume at 0 °C ("Nor…"). Such units size at the
+// normal temperature, 0 °C.
 bool IsNormalGasUnit(std::string_view label);
+inline constexpr double kNormalUnitFlowingTempF = kNormalVolumeTempF;
 
 // Liquid: gpm per entered unit, FMF or FMF / SG for a mass unit.
 double LiquidFlowFactor(const Tflowunit& unit, double specificGravity);
 
 // Gas: scfh per entered unit. FMF, corrected from actual to standard volume
-// at the absolute inlet pressure (StdFlowFactor at `inletPsig` and 60 °F) for
-// an "Act…" unit, and divided by SG for a mass unit. Temperature is not
-// corrected.
-double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig);
+// at the inlet pressure and flowing temperature (StdFlowFactor) for an
+// "Act…" unit, from normal (0 °C) to standard (60 °F) volume for a "Nor…"
+// unit, and divided by SG for a mass unit.
+double GasFlowFactor(const Tflowunit& unit, double specificGravity, double inletPsig,
+                     double temperatureF);
 
 // Internal flow = entered flow x factor; shown flow = internal / factor.
 constexpr double FlowToInternal(double entered, double factor) {

@@ -141,7 +141,8 @@ SizingInputs Tcalderform::ReadSizingInputs() {
   // 6. Fluid properties from the active list.
   LoadFluidProperties(calc, liquid, gas);
 
-  // 7. Flow unit corrections.
+  // 7. Flow unit rules: normal gas units size at normal temperature; steam
+  // units.
   ApplyFlowUnit(calc, liquid, gas);
 
   // 8. Valve selection.
@@ -171,6 +172,16 @@ SizingInputs Tcalderform::ReadSizingInputs() {
     calc.SetCompress(m.Compress);
     calc.SetVP(m.VapPress);
     calc.SetCP(m.CritPress);
+  }
+
+  // 14. The flow unit factor, with the specific gravity, inlet pressure and
+  // temperature the calculation uses (mass units divide by SG; actual gas
+  // volumes are at the inlet's pressure and temperature).
+  if (liquid) {
+    calc.SetFMF(LiquidFlowFactor(FlowUnitAt(s.Tables.LiqFlowDataSet, s.FlowUnitRec), calc.SG()));
+  } else if (gas) {
+    calc.SetFMF(GasFlowFactor(FlowUnitAt(s.Tables.GasFlowDataSet, s.FlowUnitRec), calc.SG(),
+                              calder::InletPsig(calc, s.GageP), calc.InTemp()));
   }
 
   in.GageP = s.GageP;
@@ -238,15 +249,18 @@ void Tcalderform::LoadFluidProperties(TCvCalc& calc, bool liquid, bool gas) {
 void Tcalderform::ApplyFlowUnit(TCvCalc& calc, bool liquid, bool gas) {
   TIWUserSession& s = session_;
   if (gas) {
-    const Tflowunit unit = FlowUnitAt(s.Tables.GasFlowDataSet, s.FlowUnitRec);
-    calc.SetFMF(GasFlowFactor(unit, calc.SG(), calder::InletPsig(calc, s.GageP)));
-    if (IsNormalGasUnit(unit.Flabel)) {
-      calc.SetInTemp(0);
-      if (MaterialCombo.ItemIndex == 0) MaterialCombo.ItemIndex = 1;
+    if (IsNormalGasUnit(s.Tables.GasFlowDataSet.Text(s.FlowUnitRec, "LABEL"))) {
+      calc.SetInTemp(static_cast<float>(kNormalUnitFlowingTempF));
+      // Air at ambient temperature becomes air at normal temperature; an
+      // applied or user gas standing first in the list stays selected.
+      const ReferenceTable& gases = s.Tables.GasDataSet;
+      const bool builtInAirFirst = MaterialCombo.Items.size() > 1 &&
+                                   MaterialCombo.Items[0] == gases.Text(1, "DISPLAY_NA") &&
+                                   MaterialCombo.Items[1] == gases.Text(2, "DISPLAY_NA");
+      if (MaterialCombo.ItemIndex == 0 && builtInAirFirst) MaterialCombo.ItemIndex = 1;
     }
   } else if (liquid) {
     if (MaterialCombo.ItemIndex == 1) calc.SetInTemp(0);
-    calc.SetFMF(LiquidFlowFactor(FlowUnitAt(s.Tables.LiqFlowDataSet, s.FlowUnitRec), calc.SG()));
   } else {
     const Tflowunit& unit = SteamFlowUnitByLabel(FlowUnitCombo.Text());
     calc.SetFMF(unit.FMF);

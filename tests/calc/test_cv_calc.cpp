@@ -233,6 +233,24 @@ TEST(CalculateCv, ChokedGasUsesTheLimitExpansionFactorInBothModes) {
   EXPECT_NEAR(flowMode.calc.Dpm(), 15, 1e-12);
 }
 
+TEST(CalculateCv, WhereFpHasNoValueTheCvHasNoneAndTheCapacityIsStillChecked) {
+  // A 2 in valve in a 2 in inlet and a 3 in outlet pipe: ΣK = 0.3086 - 0.8025
+  // < 0, so Fp has no real value once C/d² > sqrt(890 / 0.494) = 42.4.
+  // Water 1000 gpm from 100 to 90 psig: C = 1000 / sqrt(10) = 316 > 4 x 42.4.
+  const Sizing wide = With(Water(), [](Sizing& s) {
+    s.flow = 1000, s.p2 = 90, s.upDiam = 2, s.downDiam = 3, s.listCv = 260, s.tabFe = 0.5;
+  });
+  SizedCalc exceeded(wide);
+  EXPECT_TRUE(std::isnan(exceeded.Run().CalculatedCv()));
+  EXPECT_EQ(exceeded.calc.FlowWarning(), "Valve capacity exceeded");  // 316 > 260
+  SizedCalc enough(With(wide, [](Sizing& s) { s.listCv = 400; }));
+  EXPECT_TRUE(std::isnan(enough.Run().CalculatedCv()));
+  EXPECT_EQ(enough.calc.FlowWarning(), "");
+  // Small enough a C keeps the formula's value (Fp > 1 here).
+  SizedCalc small(With(wide, [](Sizing& s) { s.flow = 100; }));
+  EXPECT_LT(small.Run().CalculatedCv(), 100 / std::sqrt(10.0));
+}
+
 TEST(CalculateCv, PrfIsTheTrimFlForACharacterizedTrim) {
   SizedCalc onOff(Water());
   EXPECT_EQ(onOff.Run().Prf(), 0.9);

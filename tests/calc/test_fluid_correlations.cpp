@@ -75,7 +75,10 @@ TEST(StdFlowFactor, CorrectsActualToStandardVolume) {
   EXPECT_NEAR(StdFlowFactor(100, 100, 60), 780.46, 0.005);
   EXPECT_NEAR(StdFlowFactor(1, 0, 60), 1, 1e-15);
   EXPECT_NEAR(StdFlowFactor(-2, 0, 60), 2, 1e-15);  // the magnitude
-  EXPECT_NEAR(StdFlowFactor(1, 0, 100), 459.69 / 499.69, 1e-15);
+  // Hotter gas is less dense: 100 ACFH at 100 psig and 300 °F is 533.9 SCFH.
+  EXPECT_NEAR(StdFlowFactor(1, 0, 100), 519.69 / 559.69, 1e-15);
+  EXPECT_NEAR(StdFlowFactor(100, 100, 300), 100 * 114.696 / 14.696 * 519.69 / 759.69, 1e-9);
+  EXPECT_NEAR(StdFlowFactor(100, 100, 300), 533.9, 0.05);
 }
 
 }  // namespace

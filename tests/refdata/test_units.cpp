@@ -62,11 +62,19 @@ TEST(GasFlowFactor, ActualUnitsCorrectToStandardAtInletPressure) {
   const auto units = FlowUnits(Tables().GasFlowDataSet);
   const auto acfh = UnitWithLabel(units, "Actual cubic feet per hr");
   // 100 ACFH at 100 psig; an absolute entry of 114.696 psia is passed as gage.
-  EXPECT_NEAR(FlowToInternal(100, GasFlowFactor(acfh, 1, 100)), 780.46, 0.005);
-  EXPECT_NEAR(FlowToInternal(100, GasFlowFactor(acfh, 1, 114.696 - kAtmospherePsi)), 780.46, 0.005);
-  // Standard and normal units use their factor; mass units divide by SG.
-  EXPECT_EQ(GasFlowFactor(UnitWithLabel(units, "Normal cubic meters per hr"), 0.5, 100), 35.3);
-  EXPECT_EQ(GasFlowFactor(UnitWithLabel(units, "Pounds per Hour"), 0.5, 100), 13.0719 / 0.5);
+  EXPECT_NEAR(FlowToInternal(100, GasFlowFactor(acfh, 1, 100, 60)), 780.46, 0.005);
+  EXPECT_NEAR(FlowToInternal(100, GasFlowFactor(acfh, 1, 114.696 - kAtmospherePsi, 60)), 780.46,
+              0.005);
+  // ... and at the flowing temperature: at 300 °F the gas is less dense.
+  EXPECT_NEAR(FlowToInternal(100, GasFlowFactor(acfh, 1, 100, 300)), 533.9, 0.05);
+  // Normal volumes are at 0 °C, standard ones at 60 °F: 1 Nm³/hr = 35.3 x
+  // 519.69 / 491.69 = 37.31 SCFH, whatever the pressure and temperature.
+  const auto nm3h = UnitWithLabel(units, "Normal cubic meters per hr");
+  EXPECT_NEAR(GasFlowFactor(nm3h, 0.5, 100, 0), 35.3 * 519.69 / 491.69, 1e-12);
+  EXPECT_NEAR(GasFlowFactor(nm3h, 0.5, 7, 300), 37.31, 0.005);
+  // Standard units use their factor; mass units divide by SG.
+  EXPECT_EQ(GasFlowFactor(UnitWithLabel(units, "Std cubic meters per hr"), 0.5, 100, 300), 35.3);
+  EXPECT_EQ(GasFlowFactor(UnitWithLabel(units, "Pounds per Hour"), 0.5, 100, 60), 13.0719 / 0.5);
   EXPECT_TRUE(IsNormalGasUnit("Normal liters per min"));
   EXPECT_FALSE(IsNormalGasUnit("Std liters per min"));
   EXPECT_TRUE(IsActualGasUnit("Actual liters per min"));

@@ -315,8 +315,32 @@ TEST_F(CalderFluids, NormalGasUnitsUseAirAtZeroDegrees) {
   Choose("FlowUnitCombo", "Normal cubic meters per hr");
   Page().FlowUnitComboChange(None());
   EXPECT_EQ(Combo("MaterialCombo").Text(), "Air @ Normal Temp (0 deg C)");
-  EXPECT_EQ(Calc().InTemp(), 0);
-  EXPECT_EQ(Calc().FMF(), 35.3);
+  // Normal means 0 °C (32 °F), and a normal volume is 519.69 / 491.69 of a
+  // standard one.
+  EXPECT_EQ(Calc().InTemp(), 32);
+  EXPECT_NEAR(Calc().FMF(), 35.3 * 519.69 / 491.69, 1e-12);
+}
+
+TEST_F(CalderFluids, GasVolumeUnitsConvertAtTheirOwnTemperature) {
+  // Methane 100 Nm³/hr from 50 to 40 psig through a 1 in valve: a normal
+  // cubic metre is 35.3 x 519.69 / 491.69 = 37.31 standard cubic feet (0 °C
+  // against 60 °F), and the gas flows at 0 °C. x = 10 / 64.696 is past
+  // Fk xT = 0.1393 (choked, Y = 0.667): Cv = 3731.0 / (1360 x 64.696 x 0.667
+  // x sqrt(0.1393 / (0.555 x 491.69))) = 2.814 (hand calculation; it was
+  // 2.574 with 35.3 SCFH per Nm³/hr at 0 °F).
+  ClickState("GasRB");
+  Choose("MaterialCombo", "Methane");
+  Page().MaterialComboChange(None());
+  Choose("SizeCombo", "1.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Choose("FlowUnitCombo", "Normal cubic meters per hr");
+  Edit("Flowedit").Text = "100";
+  Edit("InletPressEdit").Text = "50";
+  Edit("OutletPressEdit").Text = "40";
+  Enter();
+  EXPECT_EQ(Combo("MaterialCombo").Text(), "Methane");
+  EXPECT_EQ(Cell(1), "2.81");
+  EXPECT_NEAR(Calc().CalculatedCv(), 2.814, 0.0005);
 }
 
 TEST_F(CalderFluids, ActualGasUnitsCorrectToStandardAtTheInletPressure) {
@@ -329,6 +353,12 @@ TEST_F(CalderFluids, ActualGasUnitsCorrectToStandardAtTheInletPressure) {
   Edit("InletPressEdit").Text = "114.696";
   Page().AbsPClick(None());
   EXPECT_NEAR(Calc().FMF(), 114.696 / 14.696, 1e-12);
+  // An applied gas at 300 °F: actual volumes are at the flowing temperature,
+  // 100 ACFH = 533.9 SCFH (it was 780.5, the volume at 60 °F).
+  TMaterial& hot = Session().NonAmbientData;
+  hot = {"(USR) Air @ 300°F", 1, 547, 239, 0.025, 1.4, 0, 300, 1, true, 1};
+  Enter();
+  EXPECT_NEAR(Calc().FMF() * 100, 533.9, 0.05);
 }
 
 TEST_F(CalderFluids, GasSonicFlowShowsThePanelAndCarriesTheLongText) {
