@@ -290,6 +290,8 @@ Tcalderform::Tcalderform(TWebApplication& app)
       VersionLabel(NewLabel(*this, "VersionLabel", ActionsRegion, "Version 6.000")),
       // Results beside the inputs.
       ResultsRegion(NewRegion(*this, "ResultsRegion", &SizingArea, "results")),
+      ResultsStaleLabel(
+          NewLabel(*this, "ResultsStaleLabel", ResultsRegion, text::kResultsOutOfDate)),
       ResultGrid(Add<TGrid>("ResultGrid", &ResultsRegion)),
       NotificationRegion(NewRegion(*this, "NotificationRegion", &ResultsRegion)),
       SonicMessage(Add<TLabel>("SonicMessage", &NotificationRegion)) {
@@ -326,7 +328,8 @@ void Tcalderform::SetInitialControlState() {
                                                            &MaxFlowLabel,
                                                            &MaxFlowedit,
                                                            &ChartButton,
-                                                           &NotificationRegion})
+                                                           &NotificationRegion,
+                                                           &ResultsStaleLabel})
     hidden->Visible = false;
 
   MultiCase1.Hint =
@@ -337,6 +340,7 @@ void Tcalderform::SetInitialControlState() {
   DownDiamEdit.Hint = "*Nominal Pipe Size";
   Ambientapply.Hint = "Temporarily applies your changes - Changes will be lost on exit";
   CvProgressbar.Position = 85;
+  ResultsStaleLabel.CssClass = "stale";
   ResultGrid.SetSize(kResultRows, kResultColumns);
 }
 

@@ -17,55 +17,44 @@ namespace kesu {
 using namespace ui;
 namespace text = calder_text;
 
-namespace {
-
-// Keys that leave an entry alone: Tab, Delete, "/" and the digits, the keypad
-// digits and "*", keypad minus and decimal point, full stop. Any other key
-// (letters, Backspace, arrows, the main minus and comma) removes the character
-// it produced.
-bool IsAllowedEntryKey(int key) {
-  return key == 9 || (key >= 46 && key <= 57) || (key >= 96 && key <= 106) || key == 109 ||
-         key == 110 || key == 190;
-}
-
-}  // namespace
-
-void Tcalderform::EntryKey(TEdit& edit, const TEventParams& params, bool alwaysSizeOnEnter) {
-  const int key = calder::KeyCode(params);
-  if (key == calder::kEnterKey) {
-    if (!alwaysSizeOnEnter && CharseateditBtn.Visible) {
-      WebApplication().ShowMessage(std::string(text::kClickRefresh));
-    } else {
-      updatedisplay();
-    }
-    return;
+// Only Enter does something here. Keys never change an entry's text on the
+// server: the page script refuses a character that is not part of a number
+// where it is typed, and a text that is still not a number (pasted, say) is
+// refused by the sizing run with the field named. Removing "the last
+// character" for a key, as a key code alone would allow, deletes digits the
+// user meant (Backspace, arrows, paste) or changes a number's magnitude.
+void Tcalderform::EntryKey(const TEventParams& params, bool alwaysSizeOnEnter) {
+  if (calder::KeyCode(params) != calder::kEnterKey) return;
+  if (!alwaysSizeOnEnter && CharseateditBtn.Visible) {
+    WebApplication().ShowMessage(std::string(text::kClickRefresh));
+  } else {
+    updatedisplay();
   }
-  if (!IsAllowedEntryKey(key) && !edit.Text.empty()) edit.Text.pop_back();
 }
 
 void Tcalderform::FloweditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(Flowedit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::FLeditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(FLedit, p, true);
+  EntryKey(p, true);
 }
 void Tcalderform::MinFlowEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(MinFlowEdit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::MaxFloweditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(MaxFlowedit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::UpDiamEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(UpDiamEdit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::DownDiamEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(DownDiamEdit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::InletPressEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(InletPressEdit, p, false);
+  EntryKey(p, false);
 }
 void Tcalderform::OutletPressEditAsyncKeyDown(const TEventParams& p) {
-  EntryKey(OutletPressEdit, p, false);
+  EntryKey(p, false);
 }
 
 void Tcalderform::MinFlowEditAsyncChange(const TEventParams&) {

@@ -12,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Page.h"
 #include "ui/UserError.h"
+#include "workflow/CalderTexts.h"
 
 // Small helpers the sizing page's handlers share.
 namespace kesu::calder {
@@ -29,8 +30,70 @@ inline double NumberOf(std::string_view text) {
   throw ui::TUserError(NotAFloatMessage(text));
 }
 
+// The name of an entry as the user sees it: the caption of its label without
+// the trailing colon, or the control's name when it has no label.
+inline std::string FieldName(const ui::TControl& entry) {
+  for (const ui::TControl* control : entry.Page().Controls()) {
+    const auto* label = dynamic_cast<const ui::TLabel*>(control);
+    if (label == nullptr || label->For != entry.Name()) continue;
+    std::string name = label->Caption;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    return name;
+  }
+  return entry.Name();
+}
+
+// The number in an entry; text that is not a number stops the handler with
+// the conversion message followed by the entry's name.
 inline double NumberOf(const ui::TEdit& edit) {
-  return NumberOf(edit.Text);
+  if (const auto value = ParseNumber(edit.Text)) return *value;
+  throw ui::TUserError(NotAFloatMessage(edit.Text) + std::string(calder_text::kLineBreak) +
+                       std::string(calder_text::kFieldPrefix) + FieldName(edit));
+}
+
+// The number in an entry that only makes sense above zero (a flow, a pipe
+// size, a specific gravity); anything else stops the handler with a message
+// naming the entry.
+inline double PositiveNumberOf(const ui::TEdit& edit) {
+  const double value = NumberOf(edit);
+  if (!(value > 0))
+    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustBePositive));
+  return value;
+}
+
+// A nominal pipe size entry: the number before the first blank ("8.00 in"
+// gives 8), greater than zero.
+inline double PipeSizeOf(const ui::TEdit& edit) {
+  const std::string_view size = UpToFirstBlank(edit.Text);
+  const auto value = ParseNumber(size);
+  if (!value) {
+    throw ui::TUserError(NotAFloatMessage(size) + std::string(calder_text::kLineBreak) +
+                         std::string(calder_text::kFieldPrefix) + FieldName(edit));
+  }
+  if (!(*value > 0))
+    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustBePositive));
+  return *value;
+}
+
+// The number in an entry that may be zero but not negative.
+inline double NonNegativeNumberOf(const ui::TEdit& edit) {
+  const double value = NumberOf(edit);
+  if (!(value >= 0))
+    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustNotBeNegative));
+  return value;
+}
+
+// `value` in fixed notation with the fewest decimals (up to 6) for which the
+// written value still passes `holds`: a corrected entry must be as corrected
+// when it is read back, in coarse units too (bar 7 less 1 psi is 6.9, not 7).
+template <class Predicate>
+std::string FixedThatHolds(double value, Predicate holds) {
+  constexpr int kMostDecimals = 6;
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+    std::string text = FormatFixed(value, decimals);
+    if (const auto written = ParseNumber(text); written && holds(*written)) return text;
+  }
+  return FormatFixed(value, kMostDecimals);
 }
 
 // The key code of a key event ("Which"); a code that is not a whole number

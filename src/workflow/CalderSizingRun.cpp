@@ -20,6 +20,7 @@
 
 namespace kesu {
 
+using calder::FixedThatHolds;
 using calder::NumberOf;
 using namespace ui;
 namespace text = calder_text;
@@ -34,6 +35,9 @@ constexpr double kInitialPrf = 0.5;
 constexpr int kSearchPasses = 100;
 // Decimals of the outlet entry written by the search.
 constexpr int kSearchEntryDecimals = 2;
+// A search that ends further than this fraction from the target did not reach
+// it (the entry's two decimals limit how close it can come).
+constexpr double kSearchTolerance = 0.005;
 
 // Steam sizing limits shown and applied by the pressure checks, psi.
 constexpr double kSteamEntryReplacement = 3193.0;
@@ -45,12 +49,66 @@ constexpr double kNegativeInletEntryPsi = 100.0;
 }  // namespace
 
 void Tcalderform::updatedisplay() {
+  try {
+    SizeAndShow();
+    ResultsStaleLabel.Visible = false;
+  } catch (...) {
+    // The results still show the last complete sizing: say so, visibly and
+    // to screen readers (the results region announces changes).
+    ResultsStaleLabel.Visible = true;
+    throw;
+  }
+}
+
+void Tcalderform::CheckEntries() {
   TIWUserSession& s = session_;
+  if (CvRB.Checked || FlowRB.Checked) calder::PositiveNumberOf(Flowedit);  // flow, or Cv
+  if (CvRB.Checked && MMNRB.Checked) {
+    calder::NonNegativeNumberOf(MinFlowEdit);
+    calder::PositiveNumberOf(MaxFlowedit);
+  }
+  if (SpecflowRB.Checked) calder::PositiveNumberOf(MinFlowEdit);  // the target flow
+  if (!LinkDiamsCheck.Checked) {
+    calder::PipeSizeOf(UpDiamEdit);
+    calder::PipeSizeOf(DownDiamEdit);
+  }
+  if (ControlRB.Checked) calder::NumberOf(CvPercedit);
+
+  // The outlet cannot lie below vacuum, nor the drop exceed the absolute
+  // inlet pressure. (A negative inlet entry is corrected by the pressure
+  // checks of the run.)
+  const int unitRow = std::max(PressUnitCombo.ItemIndex, 0) + 1;
+  const double pmf = s.Tables.PressureDataSet.Number(unitRow, "PMF");
+  const bool gage = GageP.Checked;
+  const double atmosphere = gage ? kAtmospherePsi : 0;
+  const double inlet = PressureToPsi(calder::NumberOf(InletPressEdit), pmf);
+  const double outlet = PressureToPsi(calder::NumberOf(OutletPressEdit), pmf);
+  const std::string unit = PressureLabel(s.Tables.PressureDataSet.Text(unitRow, "UNITS"), gage);
+  const auto refuse = [&](std::string_view rule, double limitPsi) {
+    throw ui::TUserError(calder::FieldName(OutletPressEdit) + std::string(rule) +
+                         FormatGeneral8(PsiToPressureUnit(limitPsi, pmf)) + " " + unit + ")");
+  };
+  if (DeltaPRB.Checked) {
+    if (inlet >= 0 && outlet > inlet + atmosphere) refuse(text::kAboveInlet, inlet + atmosphere);
+  } else if (outlet + atmosphere < 0) {
+    refuse(text::kBelowVacuum, -atmosphere);
+  }
+}
+
+void Tcalderform::SizeAndShow() {
+  TIWUserSession& s = session_;
+  CheckEntries();
   AbsolutePressureEntry1.Visible = true;
   s.Version = kVersion;
   VersionLabel.Caption = std::string(text::kVersionPrefix) + s.Version;
 
-  SizingOutcome outcome = RunSizing(ReadSizingInputs());
+  // A new target flow starts a new search, however the entry was changed.
+  if (SpecflowRB.Checked && s.TargetITcount > kSearchPasses &&
+      ParseNumber(MinFlowEdit.Text) != s.TargetFlow)
+    s.TargetITcount = 0;
+
+  SizingInputs inputs = ReadSizingInputs();
+  SizingOutcome outcome = RunSizing(inputs);
 
   // Specified-flow search: bisection of the outlet pressure until the flow
   // matches the target. Each pass sizes at the outlet pressure that the entry
@@ -58,27 +116,43 @@ void Tcalderform::updatedisplay() {
   // exactly what the last pass computed with.
   std::string searchedOutlet;
   TOutletBracket bracket{s.TargetMinP2, s.TargetMaxP2};
+  const bool searching = SpecflowRB.Checked && s.TargetITcount <= kSearchPasses;
   while (SpecflowRB.Checked && s.TargetITcount <= kSearchPasses) {
     const TCvCalc& pass = outcome.Calc;
-    s.TargetFlow = NumberOf(MinFlowEdit);
-    if (s.TargetITcount == 0) bracket = InitialOutletBracket(pass);
+    s.TargetFlow = calder::NumberOf(MinFlowEdit);
+    if (s.TargetITcount == 0) {
+      // The bracket runs from the outlet pressure of the largest flow (the
+      // choked drop, whatever outlet pressure was typed) to just below P1.
+      SizingInputs lowest = inputs;
+      lowest.Calc.SetP2(s.GageP ? -kAtmospherePsi : 0);
+      bracket = InitialOutletBracket(RunSizing(lowest).Calc);
+    }
     double nextP2 = pass.P2();
     if (s.TargetITcount > 0 && s.TargetITcount < kSearchPasses) {
       const double p2 = BisectOutletPressure(bracket, s.TargetFlow, pass.Flow(), pass.P2());
       const double pmf = pass.PMF();
       const double entry = PsiToPressureUnit(DeltaPRB.Checked ? pass.P1() - p2 : p2, pmf);
       searchedOutlet = FormatFixed(entry, kSearchEntryDecimals);
-      const double shown = PressureToPsi(NumberOf(searchedOutlet), pmf);
+      const double shown = PressureToPsi(calder::NumberOf(searchedOutlet), pmf);
       nextP2 = DeltaPRB.Checked ? pass.P1() - shown : shown;
     }
     s.TargetMinP2 = bracket.MinP2;
     s.TargetMaxP2 = bracket.MaxP2;
     if (++s.TargetITcount > kSearchPasses) break;
-    SizingInputs inputs = ReadSizingInputs();
+    inputs = ReadSizingInputs();
     if (!searchedOutlet.empty()) inputs.Calc.SetP2(nextP2);
     outcome = RunSizing(inputs);
   }
   if (!searchedOutlet.empty()) OutletPressEdit.Text = searchedOutlet;
+  if (searching && SpecflowRB.Checked &&
+      std::abs(outcome.Calc.Flow() - s.TargetFlow) > kSearchTolerance * s.TargetFlow) {
+    const double flow = outcome.Calc.Flow();
+    WebApplication().ShowMessage(
+        std::string(text::kTargetUnreachable) + FormatFixed(flow, DisplayDecimals(flow)) + " " +
+        s.FlowShortLabel + " with " + calder::FieldName(OutletPressEdit) + " " +
+        OutletPressEdit.Text + " " +
+        PressureLabel(s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS"), s.GageP));
+  }
 
   ShowOutcome(outcome);
 }
@@ -314,8 +388,8 @@ void Tcalderform::ReadPipes(TCvCalc& calc) {
     UpDiamEdit.Text = linked;
     DownDiamEdit.Text = linked;
   }
-  calc.SetUpDiam(NumberOf(UpToFirstBlank(UpDiamEdit.Text)));
-  calc.SetDownDiam(NumberOf(UpToFirstBlank(DownDiamEdit.Text)));
+  calc.SetUpDiam(calder::PipeSizeOf(UpDiamEdit));
+  calc.SetDownDiam(calder::PipeSizeOf(DownDiamEdit));
   const ScheduleList schedules = AvailableSchedules(calc.UpDiam(), calc.DownDiam());
   calc.SetSchedindex(schedules.upstreamIndex);
   calc.SetSchedindexdown(schedules.downstreamIndex);
@@ -327,32 +401,43 @@ void Tcalderform::CheckPressures(const TCvCalc& calc, bool liquid) {
   auto& inlet = InletPressEdit;
   auto& outlet = OutletPressEdit;
   const double pmf = calc.PMF();
+  const double atmosphere = s.GageP ? kAtmospherePsi : 0;
   const std::string br(text::kLineBreak);
   const auto message = [this](std::string m) { WebApplication().ShowMessage(std::move(m)); };
+  // Each corrected entry is written with the decimals it needs to pass its
+  // check when read back, whatever the unit.
+  const auto inletPsia = [&](double entry) { return PressureToPsi(entry, pmf) + atmosphere; };
 
   if (NumberOf(inlet) < 0) {
     inlet.Text = FormatGeneral(kNegativeInletEntryPsi / pmf);
     message(std::string(text::kInvalidInlet));
   }
-  if (calc.Fluid() == kSteam && NumberOf(inlet) * pmf > kSteamPressureLimitPsia) {
-    inlet.Text = FormatFixed(kSteamEntryReplacement / pmf, 2);
-    message(std::string(text::kSteamLimitStart) + FormatFixed(kSteamPressureLimitPsia / pmf, 0) +
-            " " + s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS") +
-            std::string(text::kSteamLimitEnd) + br + std::string(text::kPleaseReenter));
+  // The steam correlations end at an absolute inlet pressure; the limit is
+  // shown on the basis and in the unit of the entry.
+  if (calc.Fluid() == kSteam && inletPsia(NumberOf(inlet)) > kSteamPressureLimitPsia) {
+    inlet.Text = FixedThatHolds(PsiToPressureUnit(kSteamEntryReplacement, pmf),
+                                [&](double v) { return inletPsia(v) <= kSteamPressureLimitPsia; });
+    const std::string units =
+        PressureLabel(s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS"), s.GageP);
+    message(std::string(text::kSteamLimitStart) +
+            FormatFixed(PsiToPressureUnit(kSteamPressureLimitPsia - atmosphere, pmf), 1) + " " +
+            units + std::string(text::kSteamLimitEnd) + br + std::string(text::kPleaseReenter));
   }
   const std::string belowVapour = std::string(text::kInletBelowVapour) + br +
                                   std::string(text::kInletAdjusted) + br +
                                   std::string(text::kPleaseReenter);
-  if (liquid && s.GageP && NumberOf(inlet) * pmf + kAtmospherePsi < calc.VP()) {
+  const auto aboveVapour = [&](double v) { return inletPsia(v) >= calc.VP(); };
+  if (liquid && s.GageP && !aboveVapour(NumberOf(inlet))) {
     message(belowVapour);
-    inlet.Text = FormatFixed(calc.VP() / pmf - kGageVapourMargin / pmf, 0);
+    inlet.Text = FixedThatHolds(calc.VP() / pmf - kGageVapourMargin / pmf, aboveVapour);
   }
-  if (liquid && !s.GageP && NumberOf(inlet) * pmf < calc.VP()) {
+  if (liquid && !s.GageP && !aboveVapour(NumberOf(inlet))) {
     message(belowVapour);
-    inlet.Text = FormatFixed(calc.VP() / pmf + 1, 0);
+    inlet.Text = FixedThatHolds(calc.VP() / pmf + 1, aboveVapour);
   }
   if (!(NumberOf(outlet) < NumberOf(inlet))) {
-    outlet.Text = FormatFixed(NumberOf(inlet) - 1 / pmf, 0);
+    const double p1 = NumberOf(inlet);
+    outlet.Text = FixedThatHolds(p1 - 1 / pmf, [p1](double v) { return v < p1; });
     message(std::string(text::kOutletNotBelowInlet) + br + std::string(text::kOutletAdjusted) + br +
             std::string(text::kPleaseReenter));
   }

@@ -24,6 +24,16 @@ inline constexpr std::string_view kInvalidPassword = "Invalid password";
 
 // Messages.
 inline constexpr std::string_view kClickRefresh = "Click refresh to update";
+inline constexpr std::string_view kFieldPrefix = "Field: ";
+inline constexpr std::string_view kMustBePositive = " must be greater than 0";
+inline constexpr std::string_view kMustNotBeNegative = " must not be negative";
+inline constexpr std::string_view kBelowVacuum = " must not be below vacuum (";
+inline constexpr std::string_view kAboveInlet = " must not exceed the absolute inlet pressure (";
+inline constexpr std::string_view kAboveAbsoluteZero = " must be above absolute zero";
+inline constexpr std::string_view kResultsOutOfDate =
+    "Results are out of date: the last sizing stopped at an entry. Correct it and size again.";
+inline constexpr std::string_view kTargetUnreachable =
+    "The target flow cannot be reached with this valve: the nearest is ";
 inline constexpr std::string_view kInvalidInlet = "Invalid Inlet Pressure - please re-enter";
 inline constexpr std::string_view kSteamLimitStart = "Program limitation is ";
 inline constexpr std::string_view kSteamLimitEnd = " for Steam Sizing";

@@ -307,6 +307,7 @@ class Tcalderform : public ui::TPage {
 
   // Results.
   ui::TRegion& ResultsRegion;
+  ui::TLabel& ResultsStaleLabel;
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
@@ -320,6 +321,12 @@ class Tcalderform : public ui::TPage {
   // The page's part of a sizing run: reads the entries into the inputs of
   // one sizing, applying the page's corrections and visibility rules.
   SizingInputs ReadSizingInputs();
+  // Refuses, before anything changes, entries the run would read that are
+  // not numbers or make no physical sense.
+  void CheckEntries();
+  // The sizing run proper; updatedisplay marks the results out of date when
+  // it stops early.
+  void SizeAndShow();
   const TMatData& ActiveFluidList() const;
   void LoadFluidProperties(TCvCalc& calc, bool liquid, bool gas);
   void ApplyFlowUnit(TCvCalc& calc, bool liquid, bool gas);
@@ -337,7 +344,7 @@ class Tcalderform : public ui::TPage {
   void ComposeNotifications();
 
   // Event helpers.
-  void EntryKey(ui::TEdit& edit, const ui::TEventParams& params, bool alwaysSizeOnEnter);
+  void EntryKey(const ui::TEventParams& params, bool alwaysSizeOnEnter);
   void SelectFluidState(const TMatData& list, const ui::TEventParams& params);
   // Trim helpers.
   void ShowTrimValues();

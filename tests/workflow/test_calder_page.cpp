@@ -148,8 +148,14 @@ TEST_P(PressureChecks, CorrectTheEntryAndSayWhy) {
 const CheckCase kChecks[] = {
     {"negative_inlet", "Water", true, "-5", "-10", "100", "-10",
      "Invalid Inlet Pressure - please re-enter", -5},
-    {"steam_above_limit", "Steam", true, "3300", "80", "3193.00", "80",
-     "Program limitation is 3208 psig for Steam Sizing\r\nPlease re-enter", 3300},
+    // The steam limit is 3208 psia whatever the basis of the entry: 3193.3
+    // psig. A gage 3200 (3214.7 psia) is past it too.
+    {"steam_above_limit", "Steam", true, "3300", "80", "3193", "80",
+     "Program limitation is 3193.3 psig for Steam Sizing\r\nPlease re-enter", 3300},
+    {"steam_gage_past_the_absolute_limit", "Steam", true, "3200", "80", "3193", "80",
+     "Program limitation is 3193.3 psig for Steam Sizing\r\nPlease re-enter", 3200},
+    {"steam_absolute_above_limit", "Steam", false, "3300", "80", "3193", "80",
+     "Program limitation is 3208.0 psia for Steam Sizing\r\nPlease re-enter", 3300},
     {"ammonia_below_vapour_gage", "Ammonia", true, "100", "80", "115", "80",
      "Inlet Pressure lower than vapor pressure\r\nInlet Pressure has been temporarily "
      "adjusted\r\nPlease re-enter",
@@ -204,25 +210,91 @@ TEST_F(CalderInputs, AnEntryThatIsNotANumberStopsTheRunAndKeepsTheResults) {
     Enter();
     FAIL() << "no conversion error";
   } catch (const ui::TUserError& e) {
-    EXPECT_STREQ(e.what(), "'12a' is not a valid floating point value");
+    EXPECT_STREQ(e.what(), "'12a' is not a valid floating point value\r\nField: P1 Inlet pres.");
   }
   EXPECT_EQ(Cell(1), before);
+  // The results are marked as those of the last complete sizing, until one
+  // completes again.
+  EXPECT_TRUE(C<ui::TLabel>("ResultsStaleLabel").Visible);
+  Edit("InletPressEdit").Text = "120";
+  Enter();
+  EXPECT_FALSE(C<ui::TLabel>("ResultsStaleLabel").Visible);
 }
 
-TEST_F(CalderInputs, KeysThatAreNotPartOfANumberAreRemoved) {
-  struct KeyCase {
+TEST_F(CalderInputs, ImpossibleEntriesAreRefusedNamingTheFieldAndChangeNothing) {
+  struct Case {
+    const char* entry;
     const char* text;
-    int key;
-    const char* after;
+    const char* message;
   };
-  const KeyCase cases[] = {{"12a", 65, "12"},   {"125", 53, "125"}, {"12-", 189, "12"},
-                           {"12-", 109, "12-"}, {"1.", 190, "1."},  {"1.", 110, "1."},
-                           {"12", 8, "1"},      {"", 65, ""},       {"7", 9, "7"},
-                           {"12,", 188, "12"}};
+  const Case cases[] = {
+      {"Flowedit", "-10", "Flow rate must be greater than 0"},
+      {"Flowedit", "0", "Flow rate must be greater than 0"},
+      {"UpDiamEdit", "0", "Upstream NPS must be greater than 0"},
+      {"DownDiamEdit", "-2", "Downstream NPS must be greater than 0"},
+      {"OutletPressEdit", "-30", "P2 Outlet pres. must not be below vacuum (-14.696 psig)"},
+      {"CvPercedit", "abc", "'abc' is not a valid floating point value\r\nField: Percent Capacity"},
+  };
+  C<ui::TCheckBox>("LinkDiamsCheck").Checked = false;
+  Enter();
   for (const auto& c : cases) {
-    Edit("InletPressEdit").Text = c.text;
-    Page().InletPressEditAsyncKeyDown(Key(c.key));
-    EXPECT_EQ(Edit("InletPressEdit").Text, c.after) << c.text << " key " << c.key;
+    if (std::string(c.entry) == "CvPercedit") {
+      Radio("ControlRB").Check();
+      Page().ControlRBClick(None());
+    }
+    const std::string before = Cell(1);
+    const double cvBefore = Calc().CalculatedCv();
+    const std::string kept = Edit(c.entry).Text;
+    Edit(c.entry).Text = c.text;
+    try {
+      Page().RefreshButtonClick(None());
+      ADD_FAILURE() << c.entry << " " << c.text << " accepted";
+    } catch (const ui::TUserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(Cell(1), before) << c.entry;
+    EXPECT_EQ(Calc().CalculatedCv(), cvBefore) << c.entry;
+    EXPECT_TRUE(C<ui::TLabel>("ResultsStaleLabel").Visible);
+    Edit(c.entry).Text = kept;
+  }
+  // In absolute entry the vacuum is 0; a drop cannot exceed the absolute inlet.
+  Radio("AbsP").Check();
+  Edit("InletPressEdit").Text = "100";
+  Edit("OutletPressEdit").Text = "-1";
+  EXPECT_THROW(Page().AbsPClick(None()), ui::TUserError);
+  Radio("DeltaPRB").Check();
+  Edit("OutletPressEdit").Text = "101";
+  try {
+    Page().DeltaPRBClick(None());
+    ADD_FAILURE() << "a drop above the absolute inlet accepted";
+  } catch (const ui::TUserError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "P2 Outlet pres. must not exceed the absolute inlet pressure (100 psia)");
+  }
+}
+
+TEST_F(CalderInputs, ACorrectedOutletInCoarseUnitsStaysBelowTheInlet) {
+  // bar: P1 7, P2 9 becomes 7 less 1 psi = 6.93 bar, written as 6.9 (not
+  // "7", which would keep the fault and size a drop of 0).
+  Choose("PressUnitCombo", "bar");
+  Edit("InletPressEdit").Text = "7";
+  Edit("OutletPressEdit").Text = "9";
+  Page().PressUnitComboChange(None());
+  EXPECT_EQ(Edit("OutletPressEdit").Text, "6.9");
+  EXPECT_EQ(Messages().size(), 1u);
+  Page().RefreshButtonClick(None());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CalderInputs, KeysOtherThanEnterNeverChangeTheText) {
+  // The page script refuses characters where they are typed; on the server a
+  // key (Backspace, an arrow, a letter, a comma) must not cut the text.
+  const std::pair<const char*, int> cases[] = {{"12a", 65},  {"100", 8},  {"12-", 189},
+                                               {"2,5", 188}, {"125", 37}, {"", 65}};
+  for (const auto& [text, key] : cases) {
+    Edit("InletPressEdit").Text = text;
+    Page().InletPressEditAsyncKeyDown(Key(key));
+    EXPECT_EQ(Edit("InletPressEdit").Text, text) << "key " << key;
   }
   EXPECT_THROW(Page().InletPressEditAsyncKeyDown({{"Which", "x"}}), ui::TUserError);
 }
