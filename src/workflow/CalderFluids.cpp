@@ -217,17 +217,26 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   const bool liquid = calc.Fluid() == kLiquid;
   const bool gas = calc.Fluid() == kGas;
 
-  // Every number is read before anything is assigned: a bad entry stops here
-  // with the conversion message and leaves the fluid as it was.
-  const double typedTemp = NumberOf(tempText);
+  // Every number is read and checked before anything is assigned: a bad or
+  // impossible entry stops here with a message naming it and leaves the
+  // fluid as it was.
+  const double typedTemp = NumberOf(AmbTempEdit);
   const double temperature = fahrenheit ? typedTemp : FahrenheitFromCelsius(typedTemp);
+  if (!(temperature > -kRankineOffset)) {
+    throw ui::TUserError(calder::FieldName(AmbTempEdit) + std::string(text::kAboveAbsoluteZero));
+  }
   const std::string suffix = " @ " + tempText + (fahrenheit ? "°F" : "°C");
   std::optional<double> second, third, sg, visc;
+  if (liquid) {
+    second = calder::NonNegativeNumberOf(AmbSpecHeatEdit);  // vapour pressure
+    third = calder::PositiveNumberOf(AmbCompressEdit);      // critical pressure
+  } else if (gas) {
+    second = calder::PositiveNumberOf(AmbSpecHeatEdit);  // ratio of specific heats
+    third = calder::PositiveNumberOf(AmbCompressEdit);   // compressibility
+  }
   if (liquid || gas) {
-    second = NumberOf(AmbSpecHeatEdit);
-    third = NumberOf(AmbCompressEdit);
-    sg = NumberOf(AmbSpecGravEdit);
-    visc = NumberOf(AmbViscEdit);
+    sg = calder::PositiveNumberOf(AmbSpecGravEdit);
+    visc = calder::NonNegativeNumberOf(AmbViscEdit);
   }
 
   m.Superheatfactor = 1;
@@ -256,13 +265,13 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   // Superheated steam: only a temperature at or above saturation.
   const double tsat = SteamSatTemp(InletPsig());
   if (temperature + kSaturationTolerance >= tsat) {
-    m.Name = std::string(text::kSuperheatedSteam) + " " + suffix;
+    // One name for the applied steam, in the list and in the results alike.
+    m.Name = WithUserPrefix(std::string(text::kSuperheatedSteam) + " " + suffix);
     m.NonAmbient = true;
     AmbientRegion.Visible = false;
     m.Superheatfactor = (temperature - tsat) * kSuperheatPerDegree + 1;
     InsertAppliedFluid(s.SteamMatData, "3");
     updatedisplay();
-    m.Name = WithUserPrefix(m.Name);  // the inserted row keeps the plain name
   } else {
     const std::string threshold = fahrenheit ? FormatFixed(tsat, 1) + "° F"
                                              : FormatFixed(CelsiusFromFahrenheit(tsat), 1) + "° C";

@@ -1,5 +1,6 @@
 // The results grid, the travel text and the notifications, composed from the
 // calculator's state after the normal-flow calculation.
+#include <cmath>
 #include <string>
 
 #include "calc/Constants.h"
@@ -44,9 +45,11 @@ constexpr const char* kHeaderText = "#FFFFFF";
 constexpr double kMinControlTravel = 20;
 constexpr double kMaxControlTravel = 85;
 
-// auto(x, y): x with the decimals that DisplayDecimals gives for y.
+// auto(x, y): x with the decimals that DisplayDecimals gives for y (for x's
+// own when y has no value); a value that has none says so in words.
 std::string Auto(double x, double y) {
-  return FormatFixed(x, DisplayDecimals(y));
+  if (!std::isfinite(x)) return std::string(text::kNoValue);
+  return FormatFixed(x, DisplayDecimals(std::isfinite(y) ? y : x));
 }
 
 void SetRow(TGrid& grid, std::size_t row, std::string_view label, std::string value) {
@@ -112,8 +115,14 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
       SetRow(grid, kCvRow, text::kCalculatedCv,
              "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" +
                  "Max: " + Auto(max, max) + ")");
-      controlRows();
-      s.TravelNormal = percent;
+      // An on/off valve has no travel to show, in this view too.
+      if (onOff) {
+        onOffRows();
+        s.TravelNormal = "100";
+      } else {
+        controlRows();
+        s.TravelNormal = percent;
+      }
     }
   } else {
     SetRow(grid, kCvRow, text::kCalculatedFlow,
@@ -173,6 +182,16 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
 
   ComposeVelocities(outcome, normalView);
   ComposeNotifications();
+  if (outcome.FpUndefined) {
+    // Said beside whatever the flow warning is (the capacity is still checked).
+    const std::string fp = std::string(text::kFpUndefinedStart) + FormatFixed(calc.ValveSize(), 2) +
+                           std::string(text::kFpUndefinedValve) + FormatGeneral(calc.UpDiam()) +
+                           std::string(text::kFpUndefinedInlet) + FormatGeneral(calc.DownDiam()) +
+                           std::string(text::kFpUndefinedEnd);
+    SonicMessage.Caption =
+        NotificationRegion.Visible ? SonicMessage.Caption + std::string(text::kLineBreak) + fp : fp;
+    NotificationRegion.Visible = true;
+  }
 }
 
 void Tcalderform::ComposeVelocities(const SizingOutcome& outcome, bool normalView) {
@@ -183,6 +202,11 @@ void Tcalderform::ComposeVelocities(const SizingOutcome& outcome, bool normalVie
     return;
   }
   const TPipeVelocities& v = outcome.Velocities;
+  if (!std::isfinite(v.V1Norm) || !std::isfinite(v.V2Norm)) {
+    SetRow(grid, kP1VelocityRow, text::kP1Velocity, std::string(text::kUnavailable));
+    SetRow(grid, kP2VelocityRow, text::kP2Velocity, std::string(text::kUnavailable));
+    return;
+  }
   std::string row16 = VelocityText(v.V1Norm, v.V1NormM);
   std::string row17 = VelocityText(v.V2Norm, v.V2NormM);
   if (!normalView) {

@@ -66,6 +66,14 @@ inline constexpr std::string_view kCalculatedXt = "Calculated Xt:";
 inline constexpr std::string_view kP1Velocity = "P1 Velocity:";
 inline constexpr std::string_view kP2Velocity = "P2 Velocity:";
 inline constexpr std::string_view kUnavailable = "Unavailable";
+inline constexpr std::string_view kNoValue = "No value (see the notification)";
+inline constexpr std::string_view kFpUndefinedStart =
+    "The piping geometry factor Fp has no value for a ";
+inline constexpr std::string_view kFpUndefinedValve = " in valve between a ";
+inline constexpr std::string_view kFpUndefinedInlet = " in upstream and a ";
+inline constexpr std::string_view kFpUndefinedEnd =
+    " in downstream pipe at this flow: the result cannot be calculated. Choose pipe sizes "
+    "closer to the valve size.";
 inline constexpr std::string_view kFlowWarningLabel = "Flow warning:";
 inline constexpr std::string_view kTravelWarningLabel = "Flow Warning:";
 inline constexpr std::string_view kBelowControlRange = "Flow below effective control range";

@@ -97,8 +97,11 @@ void Tcalderform::TidyPercentage() {
   CvProgressbar.Position = static_cast<int>(std::trunc(NumberOf(percent)));
 }
 
+// A chosen trim is computed at the percentage the entry then shows (the lists
+// keep 10 to 100 %), so the results' "@ n%" is the travel of the values.
 void Tcalderform::FullportListboxClick(const TEventParams&) {
   TIWUserSession& s = session_;
+  TidyPercentage();
   StdportListbox.ItemIndex = -1;
   auto& fullPort = FullportListbox;
   if (fullPort.ItemIndex >= 0) {
@@ -107,11 +110,11 @@ void Tcalderform::FullportListboxClick(const TEventParams&) {
     s.Controldata = {values.Cv, values.FL, values.Xt, kFullPortPrefix + trim};
     ShowTrimValues();
   }
-  TidyPercentage();
 }
 
 void Tcalderform::StdportListboxClick(const TEventParams&) {
   TIWUserSession& s = session_;
+  TidyPercentage();
   FullportListbox.ItemIndex = -1;
   auto& reduced = StdportListbox;
   if (reduced.ItemIndex >= 0) {
@@ -121,7 +124,6 @@ void Tcalderform::StdportListboxClick(const TEventParams&) {
     s.Controldata = {values.Cv, values.FL, values.Xt, kReducedPortPrefix + trim};
     ShowTrimValues();
   }
-  TidyPercentage();
 }
 
 void Tcalderform::RecomputeChosenTrim() {

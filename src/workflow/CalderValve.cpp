@@ -57,6 +57,10 @@ void Tcalderform::SelectValve(TCvCalc& calc) {
     calder::SetItems(cvs, ValidCvlist(sizes.Text(), s.Tables.OnOffDataSet));
     if (!cvs.Items.empty()) calc.SetTabularCv(NumberOf(cvs.Items.front()));
     Charseatregion.Visible = false;
+    // The specified-flow search belongs to on/off sizing and the advanced
+    // tools: it shows again when an administrator comes back from control
+    // sizing.
+    SpecflowRB.Visible = Advancedtools1.Visible;
   } else {
     auto& specflow = SpecflowRB;
     if (specflow.Checked) FlowRB.Check();
@@ -164,6 +168,9 @@ void Tcalderform::ModelTabsAsyncChange(const TEventParams&) {
 
 void Tcalderform::OnOffRbClick(const TEventParams&) {
   TIWUserSession& s = session_;
+  // A click on the radio that is already checked changes nothing: the size
+  // list still holds the on/off sizes.
+  if (s.ValveTable == &s.Tables.OnOffDataSet) return;
   s.Calc().SetlinTaper(true);
   CharseateditBtn.Visible = false;
   auto& sizes = SizeCombo;

@@ -2,6 +2,7 @@
 // and the pipe velocities of the normal (and minimum and maximum) flow.
 #include "workflow/SizingRun.h"
 
+#include <cmath>
 #include <utility>
 
 #include "calc/CalcSessionContext.h"
@@ -71,6 +72,9 @@ SizingOutcome RunSizing(const SizingInputs& in) {
                           calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};
   }
 
+  for (const Trampresults& r : out.RampResults) {
+    if (!std::isfinite(calc.CalcforCv() ? r.Cv : r.Flow)) out.FpUndefined = true;
+  }
   out.SchedUnavailable = in.Schedule == kNoAvailableSchedules;
   if (!out.SchedUnavailable) out.Velocities = Velocities(in, calc);
   out.Calc.AssignProperties(calc);

@@ -50,6 +50,9 @@ struct SizingOutcome {
   TCvCalc Calc;
   // No schedule exists for the pipe sizes: the velocities are unavailable.
   bool SchedUnavailable = false;
+  // The piping geometry factor had no value for one of the flows, so its
+  // Cv (or, in flow mode, its flow) has none either.
+  bool FpUndefined = false;
   TPipeVelocities Velocities;
 };
 

@@ -108,9 +108,14 @@ TEST_F(FluidPanel, SuperheatedSteamAtSaturationIsAcceptedAndBelowIsRefused) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_NEAR(Session().NonAmbientData.Superheatfactor, 1, 1e-6);
   EXPECT_EQ(Session().SteamMatData.Name.Count(), 2);
-  EXPECT_EQ(Session().SteamMatData.Name.Get(0).rfind("Superheated Steam  @ ", 0), 0u);
+  // One name in the list and in the results, before and after another run.
+  EXPECT_EQ(Session().SteamMatData.Name.Get(0).rfind("(USR) Superheated Steam  @ ", 0), 0u);
   EXPECT_EQ(Session().SteamMatData.Fluid.Get(0), "3");
-  EXPECT_EQ(Session().NonAmbientData.Name.rfind("(USR) Superheated Steam  @ ", 0), 0u);
+  EXPECT_EQ(Session().NonAmbientData.Name, Session().SteamMatData.Name.Get(0));
+  EXPECT_EQ(Cell(8), Session().NonAmbientData.Name);
+  Page().RefreshButtonClick(None());
+  EXPECT_EQ(Cell(8), Session().SteamMatData.Name.Get(0));
+  EXPECT_EQ(Combo("MaterialCombo").Text(), Cell(8));
 
   // 50 °F of superheat scales the Cv by 1 + 50 x 0.00065.
   const double saturatedCv = Calc().CalculatedCv() / Session().NonAmbientData.Superheatfactor;
@@ -153,6 +158,40 @@ TEST_F(FluidPanel, ABadNumberInThePanelChangesNeitherTheListsNorTheFluid) {
   EXPECT_EQ(Session().NonAmbientData.Temperature, before.Temperature);
   EXPECT_EQ(Session().NonAmbientData.Name, before.Name);
   EXPECT_TRUE(C<ui::TRegion>("AmbientRegion").Visible);
+}
+
+TEST_F(FluidPanel, ImpossiblePropertiesAreRefusedNamingTheFieldAndChangeNothing) {
+  struct Case {
+    const char* state;
+    const char* entry;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"LiquidRB", "AmbSpecGravEdit", "-1", "Specific Gravity must be greater than 0"},
+      {"LiquidRB", "AmbSpecHeatEdit", "-3", "Vapor Pressure must not be negative"},
+      {"LiquidRB", "AmbCompressEdit", "0", "Critical Pressure must be greater than 0"},
+      {"LiquidRB", "AmbViscEdit", "-1", "Visc (Centipoise) must not be negative"},
+      {"LiquidRB", "AmbTempEdit", "-500", "Inlet temp must be above absolute zero"},
+      {"GasRB", "AmbSpecHeatEdit", "0", "Spec Heat must be greater than 0"},
+      {"GasRB", "AmbCompressEdit", "-1", "Compressibility must be greater than 0"},
+  };
+  for (const auto& c : cases) {
+    State(c.state);
+    Open();
+    const int rows = Session().LiqMatData.Name.Count() + Session().GasMatData.Name.Count();
+    const std::string results = Cell(1);
+    Edit(c.entry).Text = c.text;
+    try {
+      Page().AmbientapplyClick(None());
+      ADD_FAILURE() << c.entry << " " << c.text << " accepted";
+    } catch (const ui::TUserError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(Session().LiqMatData.Name.Count() + Session().GasMatData.Name.Count(), rows);
+    EXPECT_FALSE(Session().NonAmbientData.NonAmbient) << c.entry;
+    EXPECT_EQ(Cell(1), results);
+  }
 }
 
 TEST_F(FluidPanel, TheAppliedPropertiesAreUsedBySizing) {

@@ -273,6 +273,54 @@ TEST_F(CalderInputs, ImpossibleEntriesAreRefusedNamingTheFieldAndChangeNothing) 
   }
 }
 
+TEST_F(CalderInputs, AClickOnTheCheckedOnOffRadioChangesNothing) {
+  Choose("SizeCombo", "2.00 in  Red. Port");
+  Page().SizeComboChange(None());
+  const std::string results = Cell(3);
+  Page().OnOffRbClick(None());
+  EXPECT_EQ(Combo("SizeCombo").Text(), "2.00 in  Red. Port");
+  EXPECT_EQ(Cell(3), results);
+}
+
+TEST_F(CalderInputs, NormMinMaxOnAnOnOffValveShowsTheOnOffForm) {
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Radio("MMNRB").Check();
+  Page().MMNRBClick(None());
+  EXPECT_EQ(Cell(2), "260.00 @ 100%");  // no hidden travel
+  EXPECT_EQ(Cell(3), "2.00 in  Full Port");
+  EXPECT_EQ(Session().TravelNormal, "100");
+}
+
+TEST_F(CalderInputs, WhereThePipingFactorHasNoValueTheResultsSaySoAndCapacityIsChecked) {
+  // Water 1000 gpm, 100 to 90 psig, a 2 in valve in a 2 in inlet and a 3 in
+  // outlet pipe: Fp has no real value (see the calculator).
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  C<ui::TCheckBox>("LinkDiamsCheck").Checked = false;
+  Edit("UpDiamEdit").Text = "2";
+  Edit("DownDiamEdit").Text = "3";
+  Edit("Flowedit").Text = "1000";
+  Edit("OutletPressEdit").Text = "90";
+  Enter();
+  EXPECT_EQ(Cell(1), "No value (see the notification)");
+  EXPECT_EQ(Cell(19), "Valve capacity exceeded");
+  EXPECT_TRUE(C<ui::TRegion>("NotificationRegion").Visible);
+  EXPECT_EQ(C<ui::TLabel>("SonicMessage").Caption,
+            "The piping geometry factor Fp has no value for a 2.00 in valve between a 2 in "
+            "upstream and a 3 in downstream pipe at this flow: the result cannot be calculated. "
+            "Choose pipe sizes closer to the valve size.");
+  for (std::size_t row = 0; row < 26; ++row) {
+    EXPECT_EQ(Cell(row).find("nan"), std::string::npos) << row;
+    EXPECT_EQ(Cell(row).find("NAN"), std::string::npos) << row;
+  }
+  // A smaller flow has a factor again, and the panel goes.
+  Edit("Flowedit").Text = "100";
+  Enter();
+  EXPECT_NE(Cell(1), "No value (see the notification)");
+  EXPECT_FALSE(C<ui::TRegion>("NotificationRegion").Visible);
+}
+
 TEST_F(CalderInputs, ACorrectedOutletInCoarseUnitsStaysBelowTheInlet) {
   // bar: P1 7, P2 9 becomes 7 less 1 psi = 6.93 bar, written as 6.9 (not
   // "7", which would keep the fault and size a drop of 0).
@@ -515,6 +563,57 @@ TEST_F(SpecifiedFlow, FindsTheOutletPressureForTheTargetFlowInPsi) {
   Page().MinFlowEditAsyncKeyDown(Key(13));
   EXPECT_NEAR(std::stod(Edit("OutletPressEdit").Text), 96, 0.01);  // ΔP = (16 / 8)² = 4
   EXPECT_EQ(Session().TargetITcount, 101);
+}
+
+TEST_F(SpecifiedFlow, ANewTargetSearchesAgainOnEnterAlone) {
+  // The page script cancels Enter, so the entry's change event never comes:
+  // the new target itself restarts the search.
+  Search("psi", "100");
+  Edit("MinFlowEdit").Text = "16";
+  Page().MinFlowEditAsyncKeyDown(Key(13));
+  EXPECT_NEAR(std::stod(Edit("OutletPressEdit").Text), 96, 0.01);
+  EXPECT_NEAR(Calc().Flow(), 16, 0.01);
+}
+
+TEST_F(SpecifiedFlow, FindsTheOutletPressureWhateverTheOutletTypedFirst) {
+  // Air through a 1 in full port valve from 100 psig: 85000 SCFH needs an
+  // outlet below 90 psig; the search no longer stops at the typed outlet.
+  Radio("GasRB").Check();
+  Page().GasRBClick(None());
+  Choose("SizeCombo", "1.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Radio("SpecflowRB").Visible = true;
+  Radio("SpecflowRB").Check();
+  std::vector<std::string> found;
+  for (const char* typed : {"90", "80"}) {
+    Edit("OutletPressEdit").Text = typed;
+    Edit("MinFlowEdit").Text = "85000";
+    Page().SpecflowRBClick(None());
+    Page().MinFlowEditAsyncKeyDown(Key(13));
+    found.push_back(Edit("OutletPressEdit").Text);
+    EXPECT_NEAR(Calc().Flow(), 85000, 85000 * 0.005) << "from " << typed;
+  }
+  EXPECT_EQ(found[0], found[1]);
+  EXPECT_LT(std::stod(found[0]), 90);
+  EXPECT_TRUE(Messages().empty());
+
+  // A target beyond the choked flow cannot be reached: said, not hidden.
+  Edit("MinFlowEdit").Text = "900000";
+  Page().MinFlowEditAsyncKeyDown(Key(13));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("The target flow cannot be reached with this valve", 0), 0u);
+}
+
+TEST_F(SpecifiedFlow, ShowsAgainInOnOffSizingForTheAdministrator) {
+  C<ui::TMenuItem>("Advancedtools1").Visible = true;  // advanced tools enabled
+  Radio("SpecflowRB").Visible = true;
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  EXPECT_FALSE(Radio("SpecflowRB").Visible);
+  Radio("OnOffRb").Check();
+  Page().OnOffRbClick(None());
+  EXPECT_TRUE(Radio("SpecflowRB").Visible);
 }
 
 TEST_F(SpecifiedFlow, FindsTheSamePressureInBar) {

@@ -126,6 +126,18 @@ TEST_F(CalderTrims, PercentageLimitsDifferBetweenTypingAndStepping) {
   EXPECT_EQ(Edit("CvPercedit").Text, "100");
 }
 
+TEST_F(CalderTrims, ATrimChosenBelowTenPercentIsComputedAtTheTenPercentShown) {
+  SwitchToControl();
+  ChooseSize("3.00");
+  Edit("CvPercedit").Text = "5";
+  Page().CvPerceditAsyncChange(None());
+  ChooseFullPortTrim("RND PORT");
+  EXPECT_EQ(Edit("CvPercedit").Text, "10");
+  const Tcontroldata atTen = Page().GetCharseatParams("RND PORT", "3.00", 10);
+  EXPECT_EQ(Session().Controldata.Cv, atTen.Cv);
+  EXPECT_EQ(Session().Controldata.FL, atTen.FL);
+}
+
 TEST_F(CalderTrims, ABadPercentageGivesTheConversionMessageAndKeepsTheTrim) {
   SwitchToControl();
   ChooseSize("2.50");
