@@ -86,6 +86,27 @@ export async function dismissMessage(page, expected) {
   await dialog.waitFor({ state: 'hidden' });
 }
 
+// Waits until the page has no event on its way to the server and the last
+// answer is applied.
+export async function settled(page) {
+  await page.waitForFunction(() => !document.body.dataset.busy);
+}
+
+// Chooses the entry of a list by its exact text (entries may hold double
+// blanks, which option labels collapse) and waits for the answer.
+export async function selectText(page, id, text) {
+  const index = await page.locator('#' + id).evaluate(
+    (s, t) => Array.from(s.options).findIndex((o) => o.textContent === t), text);
+  assert.ok(index >= 0, `${id} has no entry "${text}"`);
+  await page.selectOption('#' + id, { index });
+  await settled(page);
+}
+
+// The text of the entry a list shows as selected ('' for none).
+export function shownText(page, id) {
+  return page.locator('#' + id).evaluate((s) => (s.selectedIndex < 0 ? '' : s.options[s.selectedIndex].textContent));
+}
+
 // Debian's Chromium, headless, with nothing reaching out to the network.
 export function launchBrowser() {
   return chromium.launch({

@@ -1,6 +1,8 @@
 // The page script: sends the events of the page's controls to the server
 // with the values of all inputs, and applies the answer (changed properties,
-// messages, script calls, downloads, moves to another page).
+// messages, script calls, downloads, moves to another page). It also keeps
+// what needs no server: the characters a number entry takes, the menus, the
+// units shown beside entries.
 'use strict';
 
 (function () {
@@ -12,14 +14,50 @@
   const byId = (id) => document.getElementById(id);
   // The element whose visibility shows or hides the control.
   const boxOf = (id) => byId(id + '__box') || byId(id);
+  const shown = (el) => el.checkVisibility();
+
+  // How the sizing page's controls are presented; ids missing on a page are
+  // skipped.
+  const presentation = {
+    // The unit list whose selected text is shown after an entry.
+    units: { InletPressEdit: 'PressUnitCombo', OutletPressEdit: 'PressUnitCombo' },
+    // Regions whose changes a screen reader reads out when the user is idle.
+    live: ['ResultsRegion'],
+  };
+  // List boxes show this many entries at most before they scroll.
+  const maxListRows = 8;
+
+  // The windows this page opened for other sites, by window name: {w, url}.
+  const namedWindows = {};
 
   // The functions the server may queue for the page (AddToInitProc).
   const library = {
+    // Opens url in the window called name. Another site gets no handle on
+    // this page (its address holds the session): the new window's opener is
+    // cut. The browser then no longer finds that window by its name, and
+    // may neither load another address into it nor close it from here, so
+    // the page keeps the window itself: a link to the address it shows
+    // brings it to the front instead of opening it again.
     NewWindow(url, name, options) {
       const external = new URL(url, location.href).origin !== location.origin;
-      // Another site gets no handle on this page (its address holds the session).
-      const features = external ? [options, 'noopener'].filter(Boolean).join(',') : options;
-      window.open(url, name, features);
+      if (!external) {
+        window.open(url, name, options);
+        return;
+      }
+      const previous = name ? namedWindows[name] : null;
+      if (previous && !previous.w.closed && previous.url === url) {
+        previous.w.focus();
+        return;
+      }
+      const w = window.open(url, name, options);
+      if (!w) return;  // refused by a pop-up blocker
+      w.opener = null;
+      if (name) namedWindows[name] = { w, url };
+    },
+    // Puts the caret into an entry that the answer has just shown.
+    Focus(id) {
+      const el = byId(id);
+      if (el && !el.disabled && shown(el)) el.focus();
     },
   };
   window.NewWindow = library.NewWindow;
@@ -69,22 +107,22 @@
     for (const el of root.querySelectorAll('[data-fg]')) el.style.color = el.dataset.fg;
   }
 
+  // Changes the grid in place, cell by cell, so that a screen reader reading
+  // out the results region hears the values that changed, not the whole grid.
   function fillGrid(table, rows) {
     const body = table.tBodies[0];
-    const hidden = Array.from(body.rows, (r) => r.hidden);
-    body.replaceChildren(...rows.map((cells, r) => {
-      const tr = document.createElement('tr');
-      tr.hidden = Boolean(hidden[r]);
-      for (const [text, bg, fg, align, bold] of cells) {
-        const td = document.createElement('td');
-        td.textContent = text;
+    while (body.rows.length > rows.length) body.deleteRow(-1);
+    rows.forEach((cells, r) => {
+      const tr = body.rows[r] || body.insertRow();
+      while (tr.cells.length > cells.length) tr.deleteCell(-1);
+      cells.forEach(([text, bg, fg, align, bold], c) => {
+        const td = tr.cells[c] || tr.insertCell();
+        if (td.textContent !== text) td.textContent = text;
         td.className = 'al-' + align + (bold ? ' bold' : '');
-        if (bg) td.style.backgroundColor = bg;
-        if (fg) td.style.color = fg;
-        tr.appendChild(td);
-      }
-      return tr;
-    }));
+        td.style.backgroundColor = bg || '';
+        td.style.color = fg || '';
+      });
+    });
   }
 
   function selectTab(tabs, index) {
@@ -92,10 +130,27 @@
     tabs.querySelectorAll(':scope > .k-tabpage').forEach((p, i) => p.classList.toggle('k-inactive', i !== index));
   }
 
+  // A list box shows all its entries, up to maxListRows.
+  function fitList(list) {
+    list.size = Math.max(2, Math.min(list.options.length, maxListRows));
+  }
+
+  function showUnits() {
+    for (const [entryId, listId] of Object.entries(presentation.units)) {
+      const unit = byId(entryId + '__unit');
+      const list = byId(listId);
+      if (!unit || !list) continue;
+      const option = list.options[list.selectedIndex];
+      unit.textContent = option ? option.textContent.trim() : '';
+    }
+  }
+
   // Structure first (list entries, grid cells, ranges), then what refers to it.
   const firstProperties = new Set(['items', 'cells', 'min', 'max']);
 
-  function applyChange(change) {
+  // `sent` holds the values the request carried: an entry whose text the
+  // user has changed since then keeps it.
+  function applyChange(change, sent) {
     const { id, p, v } = change;
     const el = byId(id);
     if (!el) return;
@@ -104,9 +159,15 @@
       case 'enabled': el.disabled = !v; break;
       case 'hint': if (v) el.title = v; else el.removeAttribute('title'); break;
       case 'caption': (byId(id + '__cap') || el).textContent = v; break;
-      case 'text': if (el.value !== v) el.value = v; break;
+      case 'text':
+        if (sent && typeof sent[id] === 'string' && el.value !== sent[id]) break;
+        if (el.value !== v) el.value = v;
+        break;
       case 'password': el.type = v ? 'password' : 'text'; break;
-      case 'items': el.replaceChildren(...v.map((t) => new Option(t))); break;
+      case 'items':
+        el.replaceChildren(...v.map((t) => new Option(t)));
+        if (el.classList.contains('k-list')) fitList(el);
+        break;
       case 'itemIndex': el.selectedIndex = v; break;
       case 'checked':
         if (el.tagName === 'INPUT') el.checked = v;
@@ -123,10 +184,11 @@
     }
   }
 
-  async function applyAnswer(answer) {
+  async function applyAnswer(answer, sent) {
     const changes = answer.changes || [];
-    changes.filter((c) => firstProperties.has(c.p)).forEach(applyChange);
-    changes.filter((c) => !firstProperties.has(c.p)).forEach(applyChange);
+    changes.filter((c) => firstProperties.has(c.p)).forEach((c) => applyChange(c, sent));
+    changes.filter((c) => !firstProperties.has(c.p)).forEach((c) => applyChange(c, sent));
+    showUnits();
     for (const text of answer.messages || []) await showMessage(text);
     for (const call of answer.calls || []) {
       const f = library[call.f];
@@ -137,11 +199,26 @@
     else if (answer.reload) location.reload();
   }
 
+  const visibleEntries = () =>
+    new Set(Array.from(document.querySelectorAll('input[data-in=edit]')).filter((el) => shown(el)));
+
+  // A menu item that shows one entry (a password box, say) leaves the caret
+  // in it, as the user's next step is to type there.
+  function focusShownEntry(before) {
+    const appeared = Array.from(visibleEntries()).filter((el) => !before.has(el) && !el.disabled);
+    const focus = document.activeElement;
+    const idle = !focus || focus === document.body || Boolean(focus.closest('.k-menubar'));
+    if (appeared.length === 1 && idle) appeared[0].focus();
+  }
+
   async function post(event) {
+    const values = collectValues();
     const body = JSON.stringify({
       page: pageSerial, control: event.control, event: event.event,
-      params: event.params, values: collectValues(),
+      params: event.params, values,
     });
+    const source = byId(event.control);
+    const entriesBefore = source && source.closest('.k-menubar') ? visibleEntries() : null;
     let response;
     try {
       response = await fetch('event', {
@@ -162,16 +239,20 @@
       await showMessage(answer.error || 'The request was refused.');
       return;
     }
-    await applyAnswer(answer);
+    await applyAnswer(answer, values);
+    if (entriesBefore) focusShownEntry(entriesBefore);
   }
 
+  // While events are on their way, the page says so (a busy pointer).
   async function drain() {
     if (busy) return;
     busy = true;
+    document.body.dataset.busy = 'true';
     try {
       while (queue.length > 0) await post(queue.shift());
     } finally {
       busy = false;
+      delete document.body.dataset.busy;
     }
   }
 
@@ -196,6 +277,104 @@
     });
   }
 
+  // ---- Number entries -------------------------------------------------------
+  // An entry with a key handler holds a number: it takes digits, a decimal
+  // point and a minus sign. A comma is the decimal point written the other
+  // way. Anything else is refused where it is typed or pasted, and a hint
+  // beside the entry says what was refused; the rest of a paste goes in.
+
+  const numberCharacter = /^[0-9.-]$/;
+  const hintTime = 4000;
+  let refusedHint = null;
+  let hintTimer = 0;
+
+  function hintElement() {
+    if (!refusedHint) {
+      refusedHint = document.createElement('div');
+      refusedHint.id = 'k-refused';
+      refusedHint.className = 'k-refused';
+      refusedHint.setAttribute('role', 'status');
+      document.body.appendChild(refusedHint);
+    }
+    return refusedHint;
+  }
+
+  function describeRefused(chars) {
+    const names = [...new Set(chars)].slice(0, 5).map((c) => (c.trim() ? `“${c}”` : 'a space'));
+    return names.join(', ');
+  }
+
+  function showRefused(entry, letters, secondPoints) {
+    const parts = [];
+    if (letters.length) {
+      parts.push(`${describeRefused(letters)} not typed: only digits, a decimal point and a minus sign can be typed here.`);
+    }
+    if (secondPoints) parts.push('“,” not typed: the number already has a decimal point.');
+    const hint = hintElement();
+    hint.textContent = parts.join(' ');
+    const box = entry.getBoundingClientRect();
+    hint.style.left = `${box.left + window.scrollX}px`;
+    hint.style.top = `${box.bottom + window.scrollY + 4}px`;
+    clearTimeout(hintTimer);
+    hintTimer = setTimeout(() => { hint.textContent = ''; }, hintTime);
+  }
+
+  function insertText(entry, text) {
+    // As typed text, so the browser's undo knows it; by hand where the
+    // browser offers no editing command.
+    if (!document.execCommand('insertText', false, text)) {
+      const start = entry.selectionStart;
+      entry.setRangeText(text, start, entry.selectionEnd, 'end');
+      entry.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+  }
+
+  function filterNumberInput(entry, e) {
+    if (entry.type === 'password' || !e.inputType.startsWith('insert')) return;
+    const data = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : null);
+    if (data === null || data === '') return;
+    const start = entry.selectionStart ?? entry.value.length;
+    const end = entry.selectionEnd ?? start;
+    const kept = entry.value.slice(0, start) + entry.value.slice(end);
+    let hasPoint = kept.includes('.') || data.includes('.');
+    let taken = '';
+    const letters = [];
+    let secondPoints = 0;
+    for (const c of data) {
+      if (numberCharacter.test(c)) {
+        taken += c;
+      } else if (c === ',' && !hasPoint) {
+        taken += '.';
+        hasPoint = true;
+      } else if (c === ',') {
+        ++secondPoints;
+      } else if (c !== '\n' && c !== '\r') {
+        letters.push(c);
+      }
+    }
+    // Text being composed (an input method) cannot be refused while it is
+    // composed; the server refuses a text that is not a number.
+    if (taken === data || !e.cancelable) return;
+    e.preventDefault();
+    if (taken) insertText(entry, taken);
+    if (letters.length || secondPoints) showRefused(entry, letters, secondPoints);
+  }
+
+  function wireNumberEntry(el) {
+    // The hint's live region is there before it speaks, or screen readers
+    // may miss its first words.
+    hintElement();
+    el.addEventListener('beforeinput', (e) => filterNumberInput(el, e));
+    // Only Enter means something to the server: the entry is complete.
+    el.addEventListener('keydown', (e) => {
+      if (e.keyCode !== 13 || e.isComposing) return;
+      e.preventDefault();
+      send(el.id, 'keydown', { Which: '13' });
+    });
+  }
+
+  // ---- Wiring ---------------------------------------------------------------
+
   function wire(el) {
     const events = (el.dataset.ev || '').split(' ').filter(Boolean);
     for (const event of events) {
@@ -210,12 +389,7 @@
           });
         }
       } else if (event === 'keydown') {
-        el.addEventListener('keydown', (e) => {
-          const which = e.keyCode;
-          if (which === 13) e.preventDefault();
-          // After the key has changed the text.
-          setTimeout(() => send(el.id, 'keydown', { Which: String(which) }), 0);
-        });
+        wireNumberEntry(el);
       } else if (event === 'change' && el.dataset.in === 'file') {
         el.addEventListener('change', async () => { await readFile(el); send(el.id, 'change'); });
       } else if (event === 'change' && el.dataset.in === 'tabs') {
@@ -226,41 +400,128 @@
     }
   }
 
+  // A click on a tab title changes the page only when it is another tab;
+  // the tab shown already sends nothing.
   function wireTabs(tabs) {
     tabs.querySelectorAll(':scope > .k-tablist > [role=tab]').forEach((button) => {
       button.addEventListener('click', () => {
-        selectTab(tabs, Number(button.dataset.tab));
+        const index = Number(button.dataset.tab);
+        if (index === selectedTab(tabs)) return;
+        selectTab(tabs, index);
         tabs.dispatchEvent(new Event('k-tab'));
       });
     });
   }
 
+  // Menus open on a click (or Enter) on their title and close when one of
+  // their items is chosen, on a click elsewhere, on Escape and when the focus
+  // leaves the menu bar. While a menu is open, pointing at another title or
+  // submenu opens that one.
   function wireMenus() {
-    for (const button of document.querySelectorAll('.k-menubar button[aria-haspopup]')) {
-      button.addEventListener('click', () => {
-        const item = button.parentElement;
-        const open = !item.classList.contains('open');
-        item.parentElement.querySelectorAll(':scope > .open').forEach((o) => o.classList.remove('open'));
-        item.classList.toggle('open', open);
+    const bar = document.querySelector('.k-menubar');
+    if (!bar) return;
+    const setOpen = (item, open) => {
+      item.classList.toggle('open', open);
+      const title = item.querySelector(':scope > button[aria-haspopup]');
+      if (title) title.setAttribute('aria-expanded', String(open));
+      if (!open) item.querySelectorAll('.open').forEach((o) => setOpen(o, false));
+    };
+    const openOnly = (item) => {
+      item.parentElement.querySelectorAll(':scope > .open').forEach((o) => { if (o !== item) setOpen(o, false); });
+      setOpen(item, true);
+    };
+    const closeAll = () => bar.querySelectorAll('.open').forEach((o) => setOpen(o, false));
+    const topTitleOf = (el) => {
+      const top = el.closest('.k-menubar > ul > li');
+      return top ? top.querySelector(':scope > button') : null;
+    };
+
+    for (const title of bar.querySelectorAll('button[aria-haspopup]')) {
+      title.setAttribute('aria-expanded', 'false');
+      title.addEventListener('click', () => {
+        const item = title.parentElement;
+        if (item.classList.contains('open')) setOpen(item, false);
+        else openOnly(item);
       });
     }
-    document.addEventListener('click', (e) => {
-      if (!e.target.closest('.k-menubar') || !e.target.closest('[aria-haspopup]')) {
-        document.querySelectorAll('.k-menubar .open').forEach((o) => o.classList.remove('open'));
+    for (const choice of bar.querySelectorAll('button[role=menuitem]:not([aria-haspopup])')) {
+      choice.addEventListener('click', () => {
+        const title = topTitleOf(choice);
+        closeAll();
+        // The chosen item is hidden now; the focus goes back to its menu's title.
+        if (title && title !== choice) title.focus({ preventScroll: true });
+      });
+    }
+    bar.addEventListener('mouseover', (e) => {
+      const item = e.target.closest('li');
+      if (!item || !bar.querySelector('.open')) return;
+      const siblings = item.parentElement;
+      const anyOpen = siblings.querySelector(':scope > .open');
+      if (item.classList.contains('k-submenu') && !item.classList.contains('open')) {
+        if (anyOpen || siblings.closest('li')) openOnly(item);
+      } else if (!item.classList.contains('k-submenu') && siblings.closest('li')) {
+        siblings.querySelectorAll(':scope > .open').forEach((o) => setOpen(o, false));
       }
     });
-    document.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape') document.querySelectorAll('.k-menubar .open').forEach((o) => o.classList.remove('open'));
+    bar.addEventListener('focusout', (e) => {
+      if (!e.relatedTarget || !bar.contains(e.relatedTarget)) {
+        // A click on a title moves the focus inside the bar after this event.
+        setTimeout(() => { if (!bar.contains(document.activeElement)) closeAll(); }, 0);
+      }
     });
+    document.addEventListener('click', (e) => {
+      if (!bar.contains(e.target)) closeAll();
+    });
+    document.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape' || !bar.querySelector('.open')) return;
+      const title = topTitleOf(document.activeElement || bar);
+      closeAll();
+      if (title) title.focus();
+    });
+  }
+
+  // The skip link moves the focus to the first entry without changing the
+  // page's address.
+  function wireSkipLink() {
+    const link = byId('k-skip');
+    if (!link) return;
+    link.addEventListener('click', (e) => {
+      const target = byId(link.hash.slice(1));
+      if (!target) return;
+      e.preventDefault();
+      target.focus();
+    });
+  }
+
+  function presentPage() {
+    for (const id of presentation.live) {
+      const region = byId(id);
+      if (region) region.setAttribute('aria-live', 'polite');
+    }
+    for (const [entryId, listId] of Object.entries(presentation.units)) {
+      const entry = byId(entryId);
+      const list = byId(listId);
+      if (!entry || !list) continue;
+      const unit = document.createElement('span');
+      unit.id = entryId + '__unit';
+      unit.className = 'k-unit';
+      entry.after(unit);
+      entry.setAttribute('aria-describedby', unit.id);
+      list.addEventListener('change', showUnits);
+    }
+    showUnits();
+    document.querySelectorAll('select.k-list').forEach(fitList);
   }
 
   function start() {
     applyColors(document);
+    presentPage();
     document.querySelectorAll('[data-ev]').forEach(wire);
     document.querySelectorAll('.k-tabs').forEach(wireTabs);
     wireMenus();
+    wireSkipLink();
     const pending = byId('k-pending');
-    if (pending) applyAnswer(JSON.parse(pending.textContent || '{}'));
+    if (pending) applyAnswer(JSON.parse(pending.textContent || '{}'), null);
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

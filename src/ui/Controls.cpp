@@ -186,8 +186,64 @@ void TControl::WriteCommonAttributes(std::string& out, std::string_view kindClas
   if (!events.empty()) Attr(out, "data-ev", events);
 }
 
+namespace {
+
+// Where the field starting at controls[first] ends (one past its last
+// control). A field is what reads as one item and so must not be split
+// over two lines: a label and the entry it names, or a caption and the run
+// of radio buttons of one group after it. Any other control is a field of
+// its own.
+std::size_t FieldEnd(const std::vector<TControl*>& controls, std::size_t first) {
+  const std::size_t n = controls.size();
+  std::size_t radios = first;
+  if (const auto* label = dynamic_cast<const TLabel*>(controls[first])) {
+    if (!label->For.empty()) {
+      return first + 1 < n && controls[first + 1]->Name() == label->For ? first + 2 : first + 1;
+    }
+    if (!label->Page().EventsOf(label->Name()).empty()) return first + 1;  // a link
+    radios = first + 1;
+  }
+  const auto* radio = radios < n ? dynamic_cast<const TRadioButton*>(controls[radios]) : nullptr;
+  if (radio == nullptr) return first + 1;
+  std::size_t end = radios + 1;
+  while (end < n) {
+    const auto* next = dynamic_cast<const TRadioButton*>(controls[end]);
+    if (next == nullptr || next->Group != radio->Group) break;
+    ++end;
+  }
+  return end - first > 1 ? end : first + 1;
+}
+
+// Renders controls in order, each field of several controls in a box of its
+// own that keeps it on one line; a run of radio buttons after a caption is
+// a radio group named by that caption.
+void RenderFields(std::string& out, const std::vector<TControl*>& controls) {
+  for (std::size_t i = 0; i < controls.size();) {
+    const std::size_t end = FieldEnd(controls, i);
+    if (end - i == 1) {
+      controls[i]->Render(out);
+      ++i;
+      continue;
+    }
+    const auto* label = dynamic_cast<const TLabel*>(controls[i]);
+    if (label != nullptr && label->For.empty()) {
+      out += "<span class=\"k-field k-choices\" role=\"radiogroup\"";
+      Attr(out, "aria-labelledby", label->Name());
+      out += '>';
+    } else if (label == nullptr) {
+      out += "<span class=\"k-field k-choices\">";
+    } else {
+      out += "<span class=\"k-field\">";
+    }
+    for (; i < end; ++i) controls[i]->Render(out);
+    out += "</span>";
+  }
+}
+
+}  // namespace
+
 void TControl::RenderChildren(std::string& out) const {
-  for (const TControl* child : children_) child->Render(out);
+  RenderFields(out, children_);
 }
 
 // ---- TLabel ----------------------------------------------------------------
@@ -513,7 +569,7 @@ void TTabControl::Render(std::string& out) const {
     if (!pages[i]->Visible) out += " hidden";
     out += '>';
     // The page's caption is the tab title, so its children are rendered bare.
-    for (const TControl* child : pages[i]->Children()) child->Render(out);
+    RenderFields(out, pages[i]->Children());
     out += "</div>";
   }
   out += "</div>";

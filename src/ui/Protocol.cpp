@@ -71,6 +71,18 @@ void RunPageCode(TWebApplication& app, const TPage& page, std::string_view actio
   }
 }
 
+// The first input a user can reach, in the page's reading order: where the
+// skip link at the top of the page leads, past the menus. None on a page
+// without inputs.
+const TControl* FirstReachableInput(const std::vector<TControl*>& controls) {
+  for (const TControl* control : controls) {
+    if (!control->Visible || !control->Enabled) continue;
+    if (control->IsInput()) return control;
+    if (const TControl* inner = FirstReachableInput(control->Children())) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
@@ -100,9 +112,15 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   if (target == nullptr) return Refuse("unknown control " + name);
   const TEventHandler* handler = page->Handler(name, event->get_ref<const std::string&>());
   if (handler == nullptr) return Refuse("no such event on " + name);
-  // A hidden or disabled control cannot be used in the browser, so an event
-  // for one is refused: hidden controls guard the administrator's tools.
-  if (!target->ShownInBrowser() || !target->Enabled) return Refuse(name + " is not available");
+  // A hidden or disabled control cannot be used in the browser, so its event
+  // is not run: hidden controls guard the administrator's tools. It is
+  // ignored quietly, since a second click of a double click on a button that
+  // the first click hid (the panels' Apply) arrives this way.
+  if (!target->ShownInBrowser() || !target->Enabled) {
+    TEventReply ignored;
+    ignored.Body = json{{"changes", json::array()}};
+    return ignored;
+  }
 
   TEventParams params;
   if (const auto p = request.find("params"); p != request.end()) {
@@ -171,13 +189,20 @@ TPageRender RenderActivePage(TWebApplication& app) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<meta name=\"referrer\" content=\"no-referrer\"><title>";
   AppendEscaped(out, page->Title);
-  out += "</title><link rel=\"stylesheet\" href=\"";
+  out += "</title><link rel=\"icon\" type=\"image/svg+xml\" href=\"";
+  out += TWebApplication::ApplicationFilesURL();
+  out += "favicon.svg\"><link rel=\"stylesheet\" href=\"";
   out += TWebApplication::ApplicationFilesURL();
   out += "kesu.css\"><script src=\"";
   out += TWebApplication::ApplicationFilesURL();
   out += "kesu.js\" defer></script></head>\n<body class=\"page-";
   AppendEscaped(out, page->Name());
   out += "\" data-page=\"" + std::to_string(page->Serial()) + "\">\n";
+  if (const TControl* first = FirstReachableInput(page->Roots())) {
+    out += "<a id=\"k-skip\" class=\"k-skip\" href=\"#";
+    AppendEscaped(out, first->Name());
+    out += "\">Skip to inputs</a>\n";
+  }
   for (const TControl* control : page->Roots()) {
     control->Render(out);
     out += '\n';

@@ -40,7 +40,9 @@ struct TClientActions {
 };
 
 // The functions of the page script library that AddToInitProc may queue.
-inline constexpr std::string_view kClientFunctions[] = {"NewWindow"};
+// NewWindow(url, name, options) opens or reuses the named window;
+// Focus(id) puts the caret into the control of that name once it is shown.
+inline constexpr std::string_view kClientFunctions[] = {"NewWindow", "Focus"};
 
 // The script text `NewWindow('url', 'name', 'options')` with the arguments
 // quoted for the script.

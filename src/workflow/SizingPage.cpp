@@ -57,6 +57,7 @@ void Tcalderform::Version1Click(const TEventParams&) {
 void Tcalderform::Adminlogin1Click(const TEventParams&) {
   PasswordLabel.Visible = true;
   PasswordEdit.Visible = true;
+  WebApplication().AddToInitProc("Focus('PasswordEdit');");
 }
 
 void Tcalderform::PasswordEditAsyncKeyDown(const TEventParams& params) {

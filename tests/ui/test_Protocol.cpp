@@ -151,14 +151,22 @@ TEST_F(ProtocolTest, RefusesMalformedEventsWithoutChangingAnything) {
       R"({"control":"ActButton","event":"click","values":{"PressEdit":"999","UnitCombo":"bar"}})",
       R"({"control":"ActButton","event":"click","values":{"PressEdit":"999","LinkCheck":1}})",
       R"({"control":"ActButton","event":"click","values":{"PressEdit":"999","FileBox":{"name":"a","base64":"!!"}}})",
-      // Hidden controls cannot be used, however the request is made.
-      R"({"control":"SecretButton","event":"click"})",
-      R"({"control":"HiddenToolItem","event":"click"})",
   };
   for (const auto& body : bad) {
     const TEventReply reply = ProcessEvent(app_, body);
     EXPECT_EQ(reply.Status, 400) << body;
     EXPECT_TRUE(reply.Body.contains("error")) << body;
+    EXPECT_EQ(page_->Snapshot(), before) << body;
+    EXPECT_TRUE(app_.PendingActions().Empty()) << body;
+  }
+  // Hidden controls cannot be used, however the request is made; the event
+  // is ignored without a word (the second click of a double click on a
+  // button the first one hid comes this way).
+  for (const char* body : {R"({"control":"SecretButton","event":"click"})",
+                           R"({"control":"HiddenToolItem","event":"click"})"}) {
+    const TEventReply reply = ProcessEvent(app_, body);
+    EXPECT_EQ(reply.Status, 200) << body;
+    EXPECT_EQ(reply.Body, json({{"changes", json::array()}})) << body;
     EXPECT_EQ(page_->Snapshot(), before) << body;
     EXPECT_TRUE(app_.PendingActions().Empty()) << body;
   }

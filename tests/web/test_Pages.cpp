@@ -163,8 +163,11 @@ TEST_F(PagesTest, AdminLoginAcceptsOnlyTheExactPasswordOnEnter) {
       {"Redozuz7 ", 13, false, true, true},  {"Redozuz7", 13, true, false, true},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(Event("Adminlogin1").Status, 200);
+    const ui::TEventReply login = Event("Adminlogin1");
+    ASSERT_EQ(login.Status, 200);
     ASSERT_TRUE(Control<ui::TEdit>("PasswordEdit").Visible);
+    // The caret goes into the password box.
+    EXPECT_EQ(login.Body["calls"], json::array({{{"f", "Focus"}, {"a", {"PasswordEdit"}}}}));
     const ui::TEventReply reply = Event(
         "PasswordEdit", "keydown", {{"Which", std::to_string(c.key)}}, {{"PasswordEdit", c.typed}});
     ASSERT_EQ(reply.Status, 200) << c.typed;
@@ -182,7 +185,8 @@ TEST_F(PagesTest, AdminLoginAcceptsOnlyTheExactPasswordOnEnter) {
 TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
   EnterSizingPage();
   // Hidden, the button cannot be used.
-  EXPECT_EQ(Event("EnableAdvancedButton").Status, 400);
+  EXPECT_EQ(Event("EnableAdvancedButton").Body, json({{"changes", json::array()}}));
+  EXPECT_FALSE(Control<ui::TMenuItem>("Advancedtools1").Visible);
   Event("Adminlogin1");
   Event("PasswordEdit", "keydown", {{"Which", "13"}}, {{"PasswordEdit", "Redozuz7"}});
   ASSERT_EQ(Event("EnableAdvancedButton").Status, 200);
