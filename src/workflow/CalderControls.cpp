@@ -147,6 +147,12 @@ Tcalderform::Tcalderform(TWebApplication& app)
       Version1(NewItem(*this, "Version1", About1, "Version")),
       // Navigation bar and administrator login.
       NavigationBar(NavigationBarAfterMenu(*this, MainMenu)),
+      SaveLoadlabel(NewLabel(*this, "SaveLoadlabel", NavigationBar, "", "SaveAsEdit")),
+      SaveAsEdit(NewEdit(*this, "SaveAsEdit", NavigationBar, "Kesusizing1")),
+      savebutton(NewButton(*this, "savebutton", NavigationBar, "Save")),
+      IWFile1(Add<TFileChooser>("IWFile1", &NavigationBar)),
+      Loadbutton(NewButton(*this, "Loadbutton", NavigationBar, "Load")),
+      LoadCombo(Add<TComboBox>("LoadCombo", &NavigationBar)),
       AdminRegion(NewRegion(*this, "AdminRegion", nullptr, "admin")),
       PasswordLabel(
           NewLabel(*this, "PasswordLabel", AdminRegion, "Administrator password", "PasswordEdit")),
@@ -283,6 +289,12 @@ Tcalderform::Tcalderform(TWebApplication& app)
       PressUnitLabel(
           NewLabel(*this, "PressUnitLabel", UnitsGroup, "Pressure units", "PressUnitCombo")),
       PressUnitCombo(Add<TComboBox>("PressUnitCombo", &UnitsGroup)),
+      // Prepared by and tag.
+      ReportGroup(NewGroup(*this, "ReportGroup", InputsRegion, "Report")),
+      NameLabel(NewLabel(*this, "NameLabel", ReportGroup, "Prepared by", "NameEditbox")),
+      NameEditbox(NewEdit(*this, "NameEditbox", ReportGroup, "")),
+      TagLabel(NewLabel(*this, "TagLabel", ReportGroup, "Tag No.", "TagEditBox")),
+      TagEditBox(NewEdit(*this, "TagEditBox", ReportGroup, "")),
       // Actions.
       ActionsRegion(NewRegion(*this, "ActionsRegion", &InputsRegion)),
       RefreshButton(NewButton(*this, "RefreshButton", ActionsRegion, "Refresh")),
@@ -329,7 +341,13 @@ void Tcalderform::SetInitialControlState() {
                                                            &MaxFlowedit,
                                                            &ChartButton,
                                                            &NotificationRegion,
-                                                           &ResultsStaleLabel})
+                                                           &ResultsStaleLabel,
+                                                           &SaveLoadlabel,
+                                                           &SaveAsEdit,
+                                                           &savebutton,
+                                                           &IWFile1,
+                                                           &Loadbutton,
+                                                           &LoadCombo})
     hidden->Visible = false;
 
   MultiCase1.Hint =

@@ -167,8 +167,16 @@ class Tcalderform : public ui::TPage {
   ui::TMenuItem& About1;
   ui::TMenuItem& Version1;
 
-  // Navigation bar (its links bind themselves) and administrator login.
+  // Navigation bar (its links bind themselves) with the save and load
+  // controls, shown only while a save or load is in progress; administrator
+  // login.
   ui::TRegion& NavigationBar;
+  ui::TLabel& SaveLoadlabel;
+  ui::TEdit& SaveAsEdit;
+  ui::TButton& savebutton;
+  ui::TFileChooser& IWFile1;
+  ui::TButton& Loadbutton;
+  ui::TComboBox& LoadCombo;
   ui::TRegion& AdminRegion;
   ui::TLabel& PasswordLabel;
   ui::TEdit& PasswordEdit;
@@ -298,6 +306,13 @@ class Tcalderform : public ui::TPage {
   ui::TComboBox& FlowUnitCombo;
   ui::TLabel& PressUnitLabel;
   ui::TComboBox& PressUnitCombo;
+
+  // Who prepared the sizing and for which tag, for the reports and files.
+  ui::TRegion& ReportGroup;
+  ui::TLabel& NameLabel;
+  ui::TEdit& NameEditbox;
+  ui::TLabel& TagLabel;
+  ui::TEdit& TagEditBox;
 
   // Actions.
   ui::TRegion& ActionsRegion;

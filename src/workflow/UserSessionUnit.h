@@ -31,6 +31,18 @@ class TIWUserSession : public TSizingState {
 
   // The cookies of the request, one entry of the form name=value each.
   std::vector<std::string> AllcookiesList;
+
+  // Saved cases and preferences: the saved-case cookie lines collected by
+  // File, Load, and the one preference line last written.
+  StringList Savedfilelist;
+  StringList PreferenceList;
+  // User fluids: the user-fluid cookie values in cookie-number order, and the
+  // fields of each loaded user fluid in parallel lists (CustomIndex holds
+  // each one's cookie name).
+  StringList UserMaterialList;
+  StringList CustomIndex, CustomMaterial, CustomFluid, CustomTemp, CustomScale, CustomVPorSH,
+      CustomCPorComp, CustomVisc, CustomSG, CustomValveID;
+  TMatData CustomMat;
 };
 
 // The version every sizing run writes into the session.

@@ -1,0 +1,7 @@
+#include "persist/SizingFiles.h"
+
+namespace kesu::persist {
+
+void BindSizingFileHandlers(Tcalderform&) {}
+
+}  // namespace kesu::persist

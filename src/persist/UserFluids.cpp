@@ -1,0 +1,7 @@
+#include "persist/UserFluids.h"
+
+namespace kesu::persist {
+
+void BindUserFluidHandlers(Tcalderform&) {}
+
+}  // namespace kesu::persist
