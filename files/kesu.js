@@ -278,10 +278,11 @@
   }
 
   // ---- Number entries -------------------------------------------------------
-  // An entry with a key handler holds a number: it takes digits, a decimal
-  // point and a minus sign. A comma is the decimal point written the other
-  // way. Anything else is refused where it is typed or pasted, and a hint
-  // beside the entry says what was refused; the rest of a paste goes in.
+  // An entry with a key handler holds a number (unless it is marked
+  // text-entry): it takes digits, a decimal point and a minus sign. A comma
+  // is the decimal point written the other way. Anything else is refused
+  // where it is typed or pasted, and a hint beside the entry says what was
+  // refused; the rest of a paste goes in.
 
   const numberCharacter = /^[0-9.-]$/;
   const hintTime = 4000;
@@ -329,8 +330,10 @@
     }
   }
 
+  // An entry marked text-entry (a file name, say) takes any text.
   function filterNumberInput(entry, e) {
-    if (entry.type === 'password' || !e.inputType.startsWith('insert')) return;
+    if (entry.type === 'password' || entry.classList.contains('text-entry')) return;
+    if (!e.inputType.startsWith('insert')) return;
     const data = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : null);
     if (data === null || data === '') return;
     const start = entry.selectionStart ?? entry.value.length;

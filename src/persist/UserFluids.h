@@ -1,8 +1,27 @@
 #pragma once
 
+#include "ui/Page.h"
 #include "workflow/SizingPage.h"
 
+// User fluids: fluids saved from the fluid panel into "UserMaterialN" cookies
+// that last five years, and loaded back into the session's fluid lists. Every
+// function works on the page's own session.
 namespace kesu::persist {
+
+// Reads every "UserMaterial…" cookie of the request, rebuilds the fluid lists
+// from the tables and inserts the readable user fluids at their tops (user
+// liquids and gases first, in cookie order), then sizes. A cookie that cannot
+// be read is left out with a message; the others load.
+void LoadUserFluids(Tcalderform& page);
+
+// "Load User Data".
+void LoadUserButtonClick(Tcalderform& page, const ui::TEventParams& params);
+// "Save as User Data": writes the fluid of the panel into a new cookie whose
+// number no cookie of the request holds, so no saved fluid is ever replaced.
+void SaveUserButtonClick(Tcalderform& page, const ui::TEventParams& params);
+// "Delete Saved Fluid": expires the cookie of the loaded user fluid named in
+// the panel; a name that is no loaded user fluid is refused with a message.
+void DeleteFluidButtonClick(Tcalderform& page, const ui::TEventParams& params);
 
 // Connects the handlers of user fluids saved, loaded and deleted from the fluid panel to the page's
 // controls (called by the wiring point in src/web).

@@ -115,6 +115,34 @@ std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank
   return out;
 }
 
+std::optional<std::string> UrlFormDecode(std::string_view text) {
+  const auto bytes = PercentDecode(text, true);
+  if (!bytes) return std::nullopt;
+  std::string out;
+  out.reserve(bytes->size());
+  std::size_t i = 0;
+  while (i < bytes->size()) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(*bytes, i, cp);
+    // The encoder writes UTF-8 bytes only for characters beyond Latin-1, so a
+    // sequence that decodes below U+0100 is two Latin-1 characters instead.
+    if (len > 1 && cp >= 0x100) {
+      out.append(*bytes, i, len);
+      i += len;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>((*bytes)[i]);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+    } else {  // a Latin-1 character, written as UTF-8
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+    ++i;
+  }
+  return out;
+}
+
 std::optional<std::string> Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   auto value = [](char c) -> int {

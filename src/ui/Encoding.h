@@ -17,6 +17,12 @@ std::string UrlFormEncode(std::string_view text);
 // malformed escape; the caller refuses the input.
 std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank);
 
+// Undoes UrlFormEncode, giving UTF-8 text: "+" is a blank, and a single-byte
+// code (such as "%B0") is the Latin-1 character it names, while the %XX bytes
+// of a character beyond Latin-1 are taken together as its UTF-8 form. Returns
+// nothing for a malformed escape; the caller refuses the input.
+std::optional<std::string> UrlFormDecode(std::string_view text);
+
 // Standard base64 (RFC 4648, with padding). Returns nothing for text that is
 // not base64.
 std::optional<std::string> Base64Decode(std::string_view text);

@@ -209,6 +209,10 @@ void TWebApplication::SetCookie(TCookie cookie) {
   actions_.Cookies.push_back(std::move(cookie));
 }
 
+void TWebApplication::DiscardMessagesFrom(std::size_t count) {
+  if (actions_.Messages.size() > count) actions_.Messages.resize(count);
+}
+
 TClientActions TWebApplication::TakeActions() {
   return std::exchange(actions_, TClientActions{});
 }

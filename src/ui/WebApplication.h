@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -90,6 +91,10 @@ class TWebApplication {
   void SetCookie(TCookie cookie);
 
   const TClientActions& PendingActions() const { return actions_; }
+  // Drops the messages shown after the first `count` of this request: a
+  // handler that runs other handlers only for their effect (restoring a saved
+  // case step by step) keeps the messages of its final step alone.
+  void DiscardMessagesFrom(std::size_t count);
   TClientActions TakeActions();
 
   // The cookies of the request being served.

@@ -1,5 +1,6 @@
 #include "web/Routes.h"
 
+#include "persist/Windows1252.h"
 #include "ui/Cookies.h"
 #include "ui/Encoding.h"
 #include "ui/Protocol.h"
@@ -46,15 +47,79 @@ void AddCookies(THttpResponse& r, const std::vector<ui::TCookie>& cookies) {
   for (const auto& c : cookies) r.Headers.emplace_back("Set-Cookie", ui::FormatSetCookie(c, now));
 }
 
-// A file name safe inside a Content-Disposition header.
-std::string SafeFileName(std::string_view name) {
-  std::string out;
-  for (const char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == '_' || c == ' ';
-    out += ok ? c : '_';
+// Download names come from the user (the name typed for a sizing file). In
+// the header they must neither end the line nor the quoted name, nor name a
+// folder; and a browser keeps only so long a name.
+constexpr std::size_t kMaxDownloadNameChars = 100;
+// An extension up to this long (with its point) survives the cap.
+constexpr std::size_t kMaxKeptExtensionChars = 10;
+
+bool DroppedFromDownloadName(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '"' || c == '/' || c == '\\';
+}
+
+// The name without control characters (CR and LF among them), quotes,
+// slashes and backslashes, blanks trimmed, capped at kMaxDownloadNameChars
+// characters with its extension kept; bytes that are not UTF-8 are dropped.
+std::u32string CleanDownloadName(std::string_view name) {
+  std::u32string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = persist::Utf8CharAt(name, i);
+    i += c ? c->Length : 1;
+    if (c && !DroppedFromDownloadName(c->CodePoint)) out += c->CodePoint;
   }
-  return out.empty() ? std::string("download") : out;
+  const auto blank = [](char32_t c) { return c == ' '; };
+  while (!out.empty() && blank(out.back())) out.pop_back();
+  std::size_t first = 0;
+  while (first < out.size() && blank(out[first])) ++first;
+  out.erase(0, first);
+  if (out.size() > kMaxDownloadNameChars) {
+    const std::size_t point = out.rfind(U'.');
+    const std::size_t extension =
+        point != std::u32string::npos && out.size() - point <= kMaxKeptExtensionChars
+            ? out.size() - point
+            : 0;
+    out = out.substr(0, kMaxDownloadNameChars - extension) + out.substr(out.size() - extension);
+  }
+  return out;
+}
+
+// RFC 5987 attr-char: what a parameter value may hold unencoded.
+bool IsAttrChar(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$&+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The Content-Disposition of a download: an ASCII name as filename="..."; any
+// other with an ASCII stand-in (each other character as "_") for browsers
+// that know only that form, and the name itself as UTF-8 in filename*
+// (RFC 6266, RFC 5987).
+std::string ContentDisposition(std::string_view name) {
+  std::u32string clean = CleanDownloadName(name);
+  if (clean.empty()) clean = U"download";
+  std::string fallback;
+  std::string utf8;
+  bool ascii = true;
+  for (const char32_t c : clean) {
+    ascii = ascii && c < 0x80;
+    fallback += c < 0x80 ? static_cast<char>(c) : '_';
+    persist::AppendUtf8(utf8, c);
+  }
+  std::string header = "attachment; filename=\"" + fallback + "\"";
+  if (ascii) return header;
+  header += "; filename*=UTF-8''";
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  for (const char ch : utf8) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (IsAttrChar(byte)) {
+      header += ch;
+    } else {
+      header += '%';
+      header += kHex[byte >> 4];
+      header += kHex[byte & 0xF];
+    }
+  }
+  return header;
 }
 
 THttpResponse PageResponse(TSession& session, const THttpRequest& request) {
@@ -91,8 +156,7 @@ THttpResponse DownloadResponse(TSession& session, const THttpRequest& request) {
   THttpResponse r;
   r.ContentType = download.ContentType.empty() ? "application/octet-stream" : download.ContentType;
   r.Body = std::move(download.Bytes);
-  r.Headers.emplace_back("Content-Disposition",
-                         "attachment; filename=\"" + SafeFileName(download.FileName) + "\"");
+  r.Headers.emplace_back("Content-Disposition", ContentDisposition(download.FileName));
   return r;
 }
 

@@ -20,6 +20,10 @@ TEST(FormatSetCookie, EncodesValueCountsExpiryFromNowAndUsesRootPath) {
        "UserMaterial1=Oil+qqa1; expires=Wed, 01 Jan 2031 03:04:05 GMT; path=/"},
       {{"Kesusave my case", "", 0.5},
        "Kesusave+my+case=; expires=Fri, 02 Jan 2026 15:04:05 GMT; path=/"},
+      // A saved case's name is the user's text, encoded like a value.
+      {{"Kesusave a=b;c,d~°+e", "1,8.00 in", 1825},
+       "Kesusave+a%3Db%3Bc%2Cd%7E%B0%2Be=1%2C8.00+in; expires=Wed, 01 Jan 2031 03:04:05 GMT; "
+       "path=/"},
       // Nothing in a name or value can add attributes or header lines.
       {{"x; path=/a\r\n", "1\r\nSet-Cookie: y=2; domain=evil"},
        "x%3B+path%3D%2Fa%0D%0A=1%0D%0ASet-Cookie%3A+y%3D2%3B+domain%3Devil; expires=Fri, 02 Jan "

@@ -38,6 +38,28 @@ TEST(PercentDecode, UndoesEscapesAndRefusesBrokenOnes) {
   }
 }
 
+TEST(UrlFormDecode, GivesBackWhatUrlFormEncodeWrote) {
+  const char* texts[] = {
+      "",
+      "Glycol mix @ 150\xC2\xB0"
+      "F",
+      "a=b;c,d~e",
+      "1+1 = 2 % more",
+      "\xE2\x88\x9A Autoload",
+      "\xC3\xA9t\xC3\xA9 \xC3\x84\xE2\x82\xAC",  // Latin-1 letters next to a euro sign
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(UrlFormDecode(UrlFormEncode(text)), text) << "text: " << text;
+  }
+  // What a browser sends back: blanks as "+", single-byte codes as such.
+  EXPECT_EQ(UrlFormDecode("60%B0F+a%2Bb"),
+            "60\xC2\xB0"
+            "F a+b");
+  for (const char* broken : {"%", "a%4", "%zz", "ab%G1"}) {
+    EXPECT_FALSE(UrlFormDecode(broken).has_value()) << broken;
+  }
+}
+
 TEST(Base64, RoundTripsEveryLengthAndRefusesNonBase64) {
   std::string bytes;
   for (int i = 0; i < 10; ++i) {
