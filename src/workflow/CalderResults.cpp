@@ -98,16 +98,21 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
     SetRow(grid, kSelectedRow, text::kSelectedCv, Auto(calc.ListCv(), cv) + " @ 100%");
     SetRow(grid, kUsingRow, text::kUsing, size);
   };
+  // The valve's rows and travel: an on/off valve has no travel to show, in
+  // every view.
+  const auto valveRows = [&] {
+    if (onOff) {
+      onOffRows();
+      s.TravelNormal = "100";
+    } else {
+      controlRows();
+      s.TravelNormal = percent;
+    }
+  };
   if (calc.CalcforCv()) {
     if (normalView) {
       SetRow(grid, kCvRow, text::kCalculatedCv, Auto(cv, cv));
-      if (onOff) {
-        onOffRows();
-        s.TravelNormal = "100";
-      } else {
-        controlRows();
-        s.TravelNormal = percent;
-      }
+      valveRows();
     } else {
       const auto& ramp = outcome.RampResults;
       const double norm = ramp[kNormalFlowResult].Cv, min = ramp[kMinFlowResult].Cv,
@@ -115,14 +120,7 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
       SetRow(grid, kCvRow, text::kCalculatedCv,
              "Norm: " + Auto(norm, norm) + "     (" + "Min: " + Auto(min, min) + ")     (" +
                  "Max: " + Auto(max, max) + ")");
-      // An on/off valve has no travel to show, in this view too.
-      if (onOff) {
-        onOffRows();
-        s.TravelNormal = "100";
-      } else {
-        controlRows();
-        s.TravelNormal = percent;
-      }
+      valveRows();
     }
   } else {
     SetRow(grid, kCvRow, text::kCalculatedFlow,
