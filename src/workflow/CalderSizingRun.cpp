@@ -334,7 +334,9 @@ void Tcalderform::ApplyFlowUnit(TCvCalc& calc, bool liquid, bool gas) {
       if (MaterialCombo.ItemIndex == 0 && builtInAirFirst) MaterialCombo.ItemIndex = 1;
     }
   } else if (liquid) {
-    if (MaterialCombo.ItemIndex == 1) calc.SetInTemp(0);
+    // "Unlisted Fluid" is taken at 0 °F: the rule follows the fluid, not its
+    // list position, which applied and user fluids above it move.
+    if (MaterialCombo.Text() == s.Tables.LiqDataSet.Text(2, "DISPLAY_NA")) calc.SetInTemp(0);
   } else {
     const Tflowunit& unit = SteamFlowUnitByLabel(FlowUnitCombo.Text());
     calc.SetFMF(unit.FMF);

@@ -194,6 +194,20 @@ TEST_F(FluidPanel, ImpossiblePropertiesAreRefusedNamingTheFieldAndChangeNothing)
   }
 }
 
+TEST_F(FluidPanel, TheUnlistedFluidRuleFollowsTheFluidNotItsPosition) {
+  // An applied fluid stands first and moves water to position 1, where the
+  // unlisted fluid stood: water still sizes at its own 60 °F.
+  Open();
+  ApplyAt("150");
+  Choose("MaterialCombo", "Water @ Ambient Temp (60-85 Deg. F)");
+  Page().MaterialComboChange(None());
+  EXPECT_EQ(Combo("MaterialCombo").ItemIndex, 1);
+  EXPECT_EQ(Calc().InTemp(), 60);
+  Choose("MaterialCombo", "Unlisted Fluid");
+  Page().MaterialComboChange(None());
+  EXPECT_EQ(Calc().InTemp(), 0);
+}
+
 TEST_F(FluidPanel, TheAppliedPropertiesAreUsedBySizing) {
   Open();
   Edit("AmbSpecHeatEdit").Text = "3.72";  // vapour pressure, psia
