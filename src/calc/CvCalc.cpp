@@ -98,8 +98,15 @@ double TCvCalc::SessionControlFL() const {
   return context_ != nullptr ? context_->ControlFL() : 0.0;
 }
 
+double TCvCalc::PipingFactor(double cv) {
+  const double fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, cv);
+  if (std::isnan(fp)) pipingFactorUndefined_ = true;
+  return fp;
+}
+
 void TCvCalc::CalculateCv() {
   // A. Preparation.
+  pipingFactorUndefined_ = false;
   Conditions c{};
   c.q = Fflow * Ffmf;
   if (Fvp == 0.0) Fvp = kZeroPressureStandIn;
@@ -168,7 +175,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       }
     }
     uncorrectedCv_ = C;
-    const double Fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
+    const double Fp = PipingFactor(C);
     if (c.dP < dPmax) C = C / Fp;  // a choked liquid gets no piping correction
     FCalculatedCv = C;
     return choked;
@@ -193,7 +200,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       Fflow = std::sqrt(c.dP / Gf) * C * FR;
     }
   }
-  const double Fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
+  const double Fp = PipingFactor(C);
   if (c.dP < dPmax) Fflow = Fflow * Fp;
   Fflow = Fflow / Ffmf;
   return choked;
@@ -220,10 +227,10 @@ bool TCvCalc::CalculateGas(const Conditions& c) {
   if (FCalcforCv) {
     const double C = c.q / perCv;
     uncorrectedCv_ = C;
-    FCalculatedCv = C / CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
+    FCalculatedCv = C / PipingFactor(C);
   } else {
     const double q = perCv * FListCv;
-    Fflow = q * CalcFp(Fvalvesize, fUpDiam, fDownDiam, FListCv) / Ffmf;
+    Fflow = q * PipingFactor(FListCv) / Ffmf;
   }
   return choked;
 }
@@ -250,10 +257,10 @@ bool TCvCalc::CalculateSteam(const Conditions& c) {
   if (FCalcforCv) {
     const double C = c.q / perCv;
     uncorrectedCv_ = C;
-    FCalculatedCv = C / CalcFp(Fvalvesize, fUpDiam, fDownDiam, C);
+    FCalculatedCv = C / PipingFactor(C);
   } else {
     const double q = perCv * FListCv;
-    Fflow = q * CalcFp(Fvalvesize, fUpDiam, fDownDiam, FListCv) / Ffmf;
+    Fflow = q * PipingFactor(FListCv) / Ffmf;
   }
   return choked;
 }

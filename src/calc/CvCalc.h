@@ -121,12 +121,21 @@ class TCvCalc {
   // or Flow is NaN: the caller says so in words.
   void CalculateCv();
 
+  // The last calculation met a piping geometry factor without real value;
+  // its Cv (or flow) is then NaN.
+  [[nodiscard]] bool PipingFactorUndefined() const {
+    return pipingFactorUndefined_;
+  }
+
  private:
   struct Conditions;  // the prepared absolute pressures and locals of one call
   bool CalculateLiquid(const Conditions& c);
   bool CalculateGas(const Conditions& c);
   bool CalculateSteam(const Conditions& c);
   void Finish(bool choked, double xT);
+  // CalcFp for the valve and pipes at flow coefficient `cv`, noting when it
+  // has no value.
+  double PipingFactor(double cv);
 
   bool SessionGageP() const;
   double SessionSuperheatfactor() const;
@@ -135,6 +144,7 @@ class TCvCalc {
   const CalcSessionContext* context_;
   // The required Cv before the piping correction, of the last Cv-mode call.
   double uncorrectedCv_ = 0;
+  bool pipingFactorUndefined_ = false;
 
   // NOLINTNEXTLINE(bugprone-macro-parentheses): a type and a field name
 #define KESU_TCVCALC_FIELD(Type, Property, Field) Type Field{};

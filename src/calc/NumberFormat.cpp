@@ -1,5 +1,6 @@
 #include "calc/NumberFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -192,11 +193,13 @@ std::string FormatPattern(double value, std::string_view pattern) {
 
 int DisplayDecimals(double value) {
   constexpr double kZeroStandIn = 0.0000001;
+  // Past this many decimals a fixed-point text says nothing a double holds.
+  constexpr int kMostDecimals = 15;
   double v = std::fabs(value);
+  if (!std::isfinite(v) || v > 100.0) return 1;  // a non-finite value is written in words
   if (v == 0.0) v = kZeroStandIn;
-  if (v > 100.0) return 1;
   if (v > 1.0) return 2;
-  return 1 - static_cast<int>(std::floor(std::log10(v)));
+  return std::min(kMostDecimals, 1 - static_cast<int>(std::floor(std::log10(v))));
 }
 
 std::string_view BoolText(bool value) {

@@ -38,8 +38,9 @@ inline std::string FormatGeneral(double value) {
 std::string FormatPattern(double value, std::string_view pattern);
 
 // Decimals for showing a Cv or flow value: 1 above 100, 2 above 1 up to 100,
-// otherwise 1 - floor(log10(value)); 0 counts as 0.0000001 (8 decimals).
-// Negative values take the decimals of their magnitude.
+// otherwise 1 - floor(log10(value)), at most 15; 0 counts as 0.0000001 (8
+// decimals). Negative values take the decimals of their magnitude; NaN and
+// infinities take 1.
 int DisplayDecimals(double value);
 
 // Booleans in texts, cookies and files: "-1" for true, "0" for false.

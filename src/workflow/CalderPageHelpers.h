@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,24 @@ inline std::string FieldName(const ui::TControl& entry) {
   return entry.Name();
 }
 
+// The largest magnitude an entry may hold: far beyond any service, small
+// enough that the sizing equations stay finite.
+inline constexpr double kMostEntryMagnitude = 1e9;
+
 // The number in an entry; text that is not a number stops the handler with
-// the conversion message followed by the entry's name.
+// the conversion message followed by the entry's name, and so does a number
+// past kMostEntryMagnitude.
 inline double NumberOf(const ui::TEdit& edit) {
-  if (const auto value = ParseNumber(edit.Text)) return *value;
-  throw ui::TUserError(NotAFloatMessage(edit.Text) + std::string(calder_text::kLineBreak) +
-                       std::string(calder_text::kFieldPrefix) + FieldName(edit));
+  const auto value = ParseNumber(edit.Text);
+  if (!value) {
+    throw ui::TUserError(NotAFloatMessage(edit.Text) + std::string(calder_text::kLineBreak) +
+                         std::string(calder_text::kFieldPrefix) + FieldName(edit));
+  }
+  if (!(std::fabs(*value) <= kMostEntryMagnitude)) {
+    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kTooLarge) +
+                         FormatGeneral(kMostEntryMagnitude));
+  }
+  return *value;
 }
 
 // The number in an entry that only makes sense above zero (a flow, a pipe

@@ -144,6 +144,7 @@ void Tcalderform::SizeAndShow() {
     outcome = RunSizing(inputs);
   }
   if (!searchedOutlet.empty()) OutletPressEdit.Text = searchedOutlet;
+  if (!outcome.Finite) throw ui::TUserError(std::string(text::kNoFiniteResult));
   if (searching && SpecflowRB.Checked &&
       std::abs(outcome.Calc.Flow() - s.TargetFlow) > kSearchTolerance * s.TargetFlow) {
     const double flow = outcome.Calc.Flow();

@@ -27,6 +27,10 @@ inline constexpr std::string_view kClickRefresh = "Click refresh to update";
 inline constexpr std::string_view kFieldPrefix = "Field: ";
 inline constexpr std::string_view kMustBePositive = " must be greater than 0";
 inline constexpr std::string_view kMustNotBeNegative = " must not be negative";
+inline constexpr std::string_view kTooLarge = " must be at most ";
+inline constexpr std::string_view kNoFiniteResult =
+    "These entries give no finite result; check the flow, the pressures and the fluid's "
+    "properties.";
 inline constexpr std::string_view kBelowVacuum = " must not be below vacuum (";
 inline constexpr std::string_view kAboveInlet = " must not exceed the absolute inlet pressure (";
 inline constexpr std::string_view kAboveAbsoluteZero = " must be above absolute zero";

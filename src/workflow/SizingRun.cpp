@@ -68,12 +68,13 @@ SizingOutcome RunSizing(const SizingInputs& in) {
   for (const auto& [k, flow] : flows) {
     calc.SetFlow(flow);
     calc.CalculateCv();
+    out.FpUndefined = out.FpUndefined || calc.PipingFactorUndefined();
     out.RampResults[k] = {calc.Prf(),          calc.Dpm(),  calc.Xt(),
                           calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};
   }
 
   for (const Trampresults& r : out.RampResults) {
-    if (!std::isfinite(calc.CalcforCv() ? r.Cv : r.Flow)) out.FpUndefined = true;
+    if (!std::isfinite(calc.CalcforCv() ? r.Cv : r.Flow)) out.Finite = out.FpUndefined;
   }
   out.SchedUnavailable = in.Schedule == kNoAvailableSchedules;
   if (!out.SchedUnavailable) out.Velocities = Velocities(in, calc);

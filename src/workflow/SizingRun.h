@@ -53,6 +53,9 @@ struct SizingOutcome {
   // The piping geometry factor had no value for one of the flows, so its
   // Cv (or, in flow mode, its flow) has none either.
   bool FpUndefined = false;
+  // Every Cv and flow has a finite value, or none because of the piping
+  // factor; false when an input's magnitude overflowed the equations.
+  bool Finite = true;
   TPipeVelocities Velocities;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "calc/NumberFormat.h"
@@ -126,6 +127,20 @@ TEST(DisplayDecimals, FollowsTheMagnitudeRule) {
                                           {1.0001, 2}, {1, 1},        {0.5, 2}, {0.1, 2}, {0.05, 3},
                                           {0.001, 4},  {0, 8},        {-250, 1}};
   for (const auto& [value, decimals] : cases) EXPECT_EQ(DisplayDecimals(value), decimals) << value;
+}
+
+TEST(DisplayDecimals, StaysBoundedForExtremesAndNonFiniteValues) {
+  // NaN once reached a cast to int (undefined behaviour); 1e-300 asked for
+  // 301 decimals.
+  const std::pair<double, int> cases[] = {{std::numeric_limits<double>::quiet_NaN(), 1},
+                                          {std::numeric_limits<double>::infinity(), 1},
+                                          {-std::numeric_limits<double>::infinity(), 1},
+                                          {1e200, 1},
+                                          {1e-14, 15},
+                                          {1e-300, 15},
+                                          {std::numeric_limits<double>::denorm_min(), 15}};
+  for (const auto& [value, decimals] : cases) EXPECT_EQ(DisplayDecimals(value), decimals) << value;
+  EXPECT_EQ(FormatFixed(1e-300, DisplayDecimals(1e-300)), "0.000000000000000");
 }
 
 TEST(BooleanText, WritesMinusOneAndZero) {

@@ -214,6 +214,17 @@ TEST_F(PagesTest, ACraftedRequestCannotReachTheAdministratorsSpecifiedFlowSearch
   EXPECT_EQ(User().TargetITcount, 0);  // no search ran
 }
 
+TEST_F(PagesTest, AnEnormousFlowIsRefusedAndTheSessionGoesOn) {
+  // Once this event made the number formats cast NaN to an integer, which
+  // ends a sanitizer build and every session with it.
+  EnterSizingPage();
+  const ui::TEventReply reply =
+      Event("Flowedit", "keydown", {{"Which", "13"}}, {{"Flowedit", "1e200"}});
+  EXPECT_EQ(reply.Body["messages"], json::array({"Flow rate must be at most 1000000000"}));
+  EXPECT_EQ(Event("RefreshButton", "click", json::object(), {{"Flowedit", "10"}}).Status, 200);
+  EXPECT_FALSE(Control<ui::TLabel>("ResultsStaleLabel").Visible);
+}
+
 TEST_F(PagesTest, KeyCodeThatIsNotANumberShowsTheConversionError) {
   EnterSizingPage();
   Event("Adminlogin1");

@@ -321,6 +321,20 @@ TEST_F(CalderInputs, WhereThePipingFactorHasNoValueTheResultsSaySoAndCapacityIsC
   EXPECT_FALSE(C<ui::TRegion>("NotificationRegion").Visible);
 }
 
+TEST_F(CalderInputs, EntriesPastTheLargestMagnitudeAreRefusedAndTinyOnesSize) {
+  Edit("Flowedit").Text = "1e200";
+  try {
+    Enter();
+    ADD_FAILURE() << "1e200 accepted";
+  } catch (const ui::TUserError& e) {
+    EXPECT_EQ(std::string(e.what()), "Flow rate must be at most 1000000000");
+  }
+  Edit("Flowedit").Text = "1e-300";
+  Enter();
+  EXPECT_EQ(Cell(1), "0.000000000000000");
+  EXPECT_FALSE(C<ui::TLabel>("ResultsStaleLabel").Visible);
+}
+
 TEST_F(CalderInputs, ACorrectedOutletInCoarseUnitsStaysBelowTheInlet) {
   // bar: P1 7, P2 9 becomes 7 less 1 psi = 6.93 bar, written as 6.9 (not
   // "7", which would keep the fault and size a drop of 0).
