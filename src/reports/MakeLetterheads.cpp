@@ -1,0 +1,79 @@
+// Draws the plain letterhead pictures of the reports: one PNG per brand with
+// a valve symbol, the brand name and a rule, 1200 x 200 pixels (a 6 x 1 inch
+// band at 200 dots per inch). Usage: kesu-make-letterheads <files folder>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Brand {
+  const char* File;
+  const char* Name;
+  double Red, Green, Blue;
+};
+
+constexpr Brand kBrands[] = {
+    {"CalderLH.png", "Calder", 0.05, 0.20, 0.45},
+    {"MinisetLH.png", "Miniset", 0.10, 0.35, 0.20},
+    {"CleanspanLH.png", "Cleanspan", 0.00, 0.40, 0.55},
+};
+
+bool Draw(const std::string& folder, const Brand& brand) {
+  constexpr int kWidth = 1200, kHeight = 200;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+
+  // Valve symbol: two triangles meeting at their tips, a stem and a ball.
+  cairo_set_source_rgb(cr, brand.Red, brand.Green, brand.Blue);
+  cairo_move_to(cr, 30, 60);
+  cairo_line_to(cr, 110, 120);
+  cairo_line_to(cr, 30, 180);
+  cairo_close_path(cr);
+  cairo_move_to(cr, 190, 60);
+  cairo_line_to(cr, 110, 120);
+  cairo_line_to(cr, 190, 180);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 8);
+  cairo_move_to(cr, 110, 120);
+  cairo_line_to(cr, 110, 40);
+  cairo_stroke(cr);
+  cairo_arc(cr, 110, 120, 22, 0, 6.283185307);
+  cairo_fill(cr);
+
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 96);
+  cairo_move_to(cr, 230, 140);
+  cairo_show_text(cr, brand.Name);
+  cairo_set_line_width(cr, 6);
+  cairo_move_to(cr, 230, 170);
+  cairo_line_to(cr, kWidth - 20, 170);
+  cairo_stroke(cr);
+
+  const std::string path = folder + "/" + brand.File;
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), cairo_status_to_string(status));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kesu-make-letterheads <files folder>\n");
+    return 2;
+  }
+  bool ok = true;
+  for (const Brand& brand : kBrands) ok = Draw(argv[1], brand) && ok;
+  return ok ? 0 : 1;
+}
