@@ -290,11 +290,11 @@ Tcalderform::Tcalderform(TWebApplication& app)
           NewLabel(*this, "PressUnitLabel", UnitsGroup, "Pressure units", "PressUnitCombo")),
       PressUnitCombo(Add<TComboBox>("PressUnitCombo", &UnitsGroup)),
       // Prepared by and tag.
-      ReportGroup(NewGroup(*this, "ReportGroup", InputsRegion, "Report")),
-      NameLabel(NewLabel(*this, "NameLabel", ReportGroup, "Prepared by", "NameEditbox")),
-      NameEditbox(NewEdit(*this, "NameEditbox", ReportGroup, "")),
-      TagLabel(NewLabel(*this, "TagLabel", ReportGroup, "Tag No.", "TagEditBox")),
-      TagEditBox(NewEdit(*this, "TagEditBox", ReportGroup, "")),
+      Nametagregion(NewGroup(*this, "Nametagregion", InputsRegion, "Report")),
+      NameLabel(NewLabel(*this, "NameLabel", Nametagregion, "Prepared by", "NameEditbox")),
+      NameEditbox(NewEdit(*this, "NameEditbox", Nametagregion, "")),
+      TagLabel(NewLabel(*this, "TagLabel", Nametagregion, "Tag No.", "TagEditBox")),
+      TagEditBox(NewEdit(*this, "TagEditBox", Nametagregion, "")),
       // Actions.
       ActionsRegion(NewRegion(*this, "ActionsRegion", &InputsRegion)),
       RefreshButton(NewButton(*this, "RefreshButton", ActionsRegion, "Refresh")),
@@ -306,7 +306,12 @@ Tcalderform::Tcalderform(TWebApplication& app)
           NewLabel(*this, "ResultsStaleLabel", ResultsRegion, text::kResultsOutOfDate)),
       ResultGrid(Add<TGrid>("ResultGrid", &ResultsRegion)),
       NotificationRegion(NewRegion(*this, "NotificationRegion", &ResultsRegion)),
-      SonicMessage(Add<TLabel>("SonicMessage", &NotificationRegion)) {
+      SonicMessage(Add<TLabel>("SonicMessage", &NotificationRegion)),
+      Chartregion(NewRegion(*this, "Chartregion", &SizingArea, "chart")),
+      IWChart1(Add<TPicture>("IWChart1", &Chartregion)),
+      areachart(NewCheck(*this, "areachart", Chartregion, "Area chart")),
+      PrintPDF(NewButton(*this, "PrintPDF", Chartregion, "PDF")),
+      Chartclose(NewButton(*this, "Chartclose", Chartregion, "Close")) {
   Title = "Kesu ball valve sizing";
   SetInitialControlState();
   FormatResultGrid();
@@ -347,7 +352,8 @@ void Tcalderform::SetInitialControlState() {
                                                            &savebutton,
                                                            &IWFile1,
                                                            &Loadbutton,
-                                                           &LoadCombo})
+                                                           &LoadCombo,
+                                                           &Chartregion})
     hidden->Visible = false;
 
   MultiCase1.Hint =

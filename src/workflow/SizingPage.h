@@ -308,7 +308,7 @@ class Tcalderform : public ui::TPage {
   ui::TComboBox& PressUnitCombo;
 
   // Who prepared the sizing and for which tag, for the reports and files.
-  ui::TRegion& ReportGroup;
+  ui::TRegion& Nametagregion;
   ui::TLabel& NameLabel;
   ui::TEdit& NameEditbox;
   ui::TLabel& TagLabel;
@@ -326,6 +326,13 @@ class Tcalderform : public ui::TPage {
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
+
+  // The flow chart, shown in place of the trim configuration.
+  ui::TRegion& Chartregion;
+  ui::TPicture& IWChart1;
+  ui::TCheckBox& areachart;
+  ui::TButton& PrintPDF;
+  ui::TButton& Chartclose;
 
  private:
   // Initial state of the controls that differs from their kind's defaults.
