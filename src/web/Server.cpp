@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "web/CacheFiles.h"
 #include "web/Routes.h"
 #include "web/ServerController.h"
 
@@ -197,6 +198,12 @@ class TServer::Impl {
           std::erase(closing_, session);
         });
       }
+      // Cached reports and charts expire on their own; the files are only
+      // ever replaced by renaming, so one written meanwhile is never half
+      // deleted.
+      const auto now = std::filesystem::file_time_type::clock::now();
+      for (const auto& session : registry_.All())
+        RemoveExpiredCacheFiles(session->App.UserCacheFolder(), now);
       ScheduleReaper();
     });
   }

@@ -43,6 +43,14 @@ std::vector<std::shared_ptr<TSession>> TSessionRegistry::TakeAll() {
   return all;
 }
 
+std::vector<std::shared_ptr<TSession>> TSessionRegistry::All() const {
+  std::vector<std::shared_ptr<TSession>> all;
+  const std::lock_guard lock(mutex_);
+  all.reserve(sessions_.size());
+  for (const auto& [id, entry] : sessions_) all.push_back(entry.Session);
+  return all;
+}
+
 std::size_t TSessionRegistry::Count() const {
   const std::lock_guard lock(mutex_);
   return sessions_.size();

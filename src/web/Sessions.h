@@ -50,6 +50,8 @@ class TSessionRegistry {
                                                      TClock::duration timeout);
   // Removes and returns every session.
   std::vector<std::shared_ptr<TSession>> TakeAll();
+  // The live sessions, left in place.
+  std::vector<std::shared_ptr<TSession>> All() const;
   std::size_t Count() const;
 
  private:
