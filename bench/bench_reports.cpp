@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "reports/FlowChart.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRender.h"
+#include "reports/SingleCaseReport.h"
+#include "ui/WebApplication.h"
+#include "workflow/SizingPage.h"
+#include "workflow/UserSessionUnit.h"
 
 namespace {
 
@@ -38,5 +43,68 @@ void BM_SingleCaseReportPdf(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 BENCHMARK(BM_SingleCaseReportPdf)->Unit(benchmark::kMillisecond);
+
+// The flow chart of 100 points drawn as the page's SVG picture, and into the
+// chart report's page as vectors.
+kesu::reports::TFlowChartPicture BenchChart(const std::filesystem::path& files) {
+  kesu::reports::TFlowChartPicture chart;
+  for (std::size_t i = 0; i < kesu::kFlowChartPoints; ++i) {
+    chart.Points[i] = {0.12 * static_cast<double>(i * i), kesu::FlowChartLabel(i)};
+  }
+  chart.Title = "Kesu Flow Plot - 3.00 in Full Port RND PORT";
+  chart.Subtitle = "Water";
+  chart.LeftAxisTitle = "Flow (gpm)";
+  chart.BottomAxisTitle = "Percent Open";
+  chart.Background = files / kesu::reports::kChartBackgroundFile;
+  return chart;
+}
+
+void BM_FlowChartSvg(benchmark::State& state) {
+  const std::filesystem::path files(KESU_FILES_DIR);
+  const auto chart = BenchChart(files);
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kesu-bench-chart.svg";
+  for (auto _ : state) kesu::reports::WriteFlowChartSvg(chart, out);
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_FlowChartSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ChartReportPdf(benchmark::State& state) {
+  using namespace kesu::reports;
+  const std::filesystem::path files(KESU_FILES_DIR);
+  const auto chart = BenchChart(files);
+  const TReportProject project = TReportProject::Load(files / kReportLayoutFileName);
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / "kesu-bench-chart-report.pdf";
+  for (auto _ : state) {
+    TReportPage page = project.NewPage("Chartreport");
+    page.SetDrawing("LineChart", [&chart](cairo_t* cr, double l, double t, double w, double h) {
+      DrawFlowChart(cr, chart, l, t, w, h);
+    });
+    WritePdf(LayOutPage(page, files), out);
+  }
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_ChartReportPdf)->Unit(benchmark::kMillisecond);
+
+// The single-case report of the default sizing as the "PDF" menu entry makes
+// it: the page filled from the session, laid out and written.
+void BM_SingleCaseReportFromSession(benchmark::State& state) {
+  using namespace kesu::reports;
+  const std::filesystem::path files(KESU_FILES_DIR);
+  kesu::TIWUserSession session;
+  kesu::TCurrentSessionScope scope(session);
+  kesu::ui::TWebApplication app("bench", files);
+  kesu::Tcalderform page(app);
+  const TReportProject project = TReportProject::Load(files / kReportLayoutFileName);
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / "kesu-bench-single-case.pdf";
+  for (auto _ : state) {
+    TReportPage report = project.NewPage(kSingleCaseDefinition);
+    FillSingleCaseReport(report, page);
+    WritePdf(LayOutPage(report, files), out);
+  }
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_SingleCaseReportFromSession)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Draws the plain letterhead pictures of the reports: one PNG per brand with
 // a valve symbol, the brand name and a rule, 1200 x 200 pixels (a 6 x 1 inch
-// band at 200 dots per inch). Usage: kesu-make-letterheads <files folder>
+// band at 200 dots per inch), and the back picture of the flow chart's
+// plotting area. Usage: kesu-make-letterheads <files folder>
 
 #include <cairo.h>
 
@@ -66,6 +67,30 @@ bool Draw(const std::string& folder, const Brand& brand) {
   return true;
 }
 
+// The flow chart's back picture: a light vertical gradient from white to a
+// pale blue-grey, 400 x 200 pixels (stretched over the plotting area).
+bool DrawChartBackground(const std::string& folder) {
+  constexpr int kWidth = 400, kHeight = 200;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, kHeight);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, 0.88, 0.91, 0.96);
+  cairo_set_source(cr, gradient);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gradient);
+
+  const std::string path = folder + "/Chartbackground.png";
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), cairo_status_to_string(status));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,5 +100,6 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   for (const Brand& brand : kBrands) ok = Draw(argv[1], brand) && ok;
+  ok = DrawChartBackground(argv[1]) && ok;
   return ok ? 0 : 1;
 }

@@ -146,6 +146,7 @@ class LayoutReader {
         {"text", TComponentKind::Text},       {"field", TComponentKind::Field},
         {"caption", TComponentKind::Caption}, {"picture", TComponentKind::Picture},
         {"line", TComponentKind::Line},       {"frame", TComponentKind::Frame},
+        {"drawing", TComponentKind::Drawing},
     };
     const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                    [&](const auto& k) { return k.first == type; });
@@ -175,6 +176,9 @@ class LayoutReader {
         OnlyKeys(item, {"type", "name", "left", "top", "width", "height", "file", "visible"},
                  where);
         break;
+      case TComponentKind::Drawing:
+        OnlyKeys(item, {"type", "name", "left", "top", "width", "height", "visible"}, where);
+        break;
       case TComponentKind::Line:
       case TComponentKind::Frame:
         OnlyKeys(item, {"type", "name", "left", "top", "width", "height", "lineWidth", "visible"},
@@ -182,7 +186,7 @@ class LayoutReader {
         break;
     }
     if ((c.Kind == TComponentKind::Text || c.Kind == TComponentKind::Field ||
-         c.Kind == TComponentKind::Picture) &&
+         c.Kind == TComponentKind::Picture || c.Kind == TComponentKind::Drawing) &&
         c.Name.empty()) {
       Fail(where, "of type " + Quoted(type) + " needs a name");
     }
@@ -270,7 +274,12 @@ TComponent& TReportPage::Require(std::string_view name, std::string_view operati
   if (c == nullptr) {
     throw TReportError("Report page " + fullName_ + " has no component named " + Quoted(name));
   }
-  if (operation != "visible" && c->Kind != TComponentKind::Text) {
+  if (operation == "drawing") {
+    if (c->Kind != TComponentKind::Drawing) {
+      throw TReportError("Report page " + fullName_ + ": component " + Quoted(name) +
+                         " is not a drawing component");
+    }
+  } else if (operation != "visible" && c->Kind != TComponentKind::Text) {
     throw TReportError("Report page " + fullName_ + ": component " + Quoted(name) +
                        " is not a text component");
   }
@@ -293,6 +302,10 @@ void TReportPage::SetFont(std::string_view textComponent, std::string_view fontN
   }
   c.Font.Name = std::string(fontName);
   c.Font.Size = size;
+}
+
+void TReportPage::SetDrawing(std::string_view drawingComponent, TDrawing draw) {
+  Require(drawingComponent, "drawing").Draw = std::move(draw);
 }
 
 void TReportPage::SetParam(std::string_view name, std::string_view value) {

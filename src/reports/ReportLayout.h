@@ -1,11 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The drawing context of cairo (cairo.h), named here so that a page can carry
+// code that draws into it without every user of the layout seeing cairo.
+extern "C" {
+typedef struct _cairo cairo_t;  // NOLINT(bugprone-reserved-identifier,modernize-use-using)
+}
 
 namespace kesu::reports {
 
@@ -29,7 +36,8 @@ class TReportError : public std::runtime_error {
 //        {"type": "field", "name": "P1Field", "parameter": "P1", ...},
 //        {"type": "caption", "text": "Inlet Pressure:", ...},
 //        {"type": "picture", "name": "PendleLH", "file": "CalderLH.png", ...},
-//        {"type": "line", ..., "lineWidth": 1}, {"type": "frame", ...}]}}}}
+//        {"type": "line", ..., "lineWidth": 1}, {"type": "frame", ...},
+//        {"type": "drawing", "name": "LineChart", ...}]}}}}
 // The page of report R is "R.Page1". Unknown members are errors, so a
 // misspelt key never passes unnoticed.
 inline constexpr std::string_view kReportLayoutFileName = "reports.json";
@@ -43,7 +51,14 @@ enum class TComponentKind {
   Picture,  // a picture file of the files folder (letterheads)
   Line,     // from (Left, Top) to (Left + Width, Top + Height)
   Frame,    // the outline of the rectangle
+  Drawing,  // a named rectangle whose content the code draws (the chart)
 };
+
+// Draws the content of a drawing component into the rectangle (points, from
+// the top left corner of the page) of a cairo context: a PDF page keeps it as
+// vectors. Throws TReportError when it cannot draw.
+using TDrawing =
+    std::function<void(cairo_t* cr, double left, double top, double width, double height)>;
 
 struct TFont {
   std::string Name = "Arial";
@@ -65,6 +80,7 @@ struct TComponent {
   std::string File;       // picture: file name inside the files folder
   double LineWidth = 1;   // line and frame, points
   bool Visible = true;
+  TDrawing Draw;  // drawing: what the code draws into the rectangle
 };
 
 // A page of a report definition, filled for one report. Every report starts
@@ -91,6 +107,9 @@ class TReportPage {
   void SetText(std::string_view textComponent, std::string_view text);  // "" clears it
   void SetVisible(std::string_view component, bool visible);
   void SetFont(std::string_view textComponent, std::string_view fontName, double size);
+  // The content of a drawing component; a drawing left without one cannot be
+  // laid out.
+  void SetDrawing(std::string_view drawingComponent, TDrawing draw);
 
   // Named report parameters, shown by the fields bound to them. Only the
   // parameters the page declares (or binds to a field) can be set; an unset

@@ -1,6 +1,7 @@
 #include "reports/ReportRender.h"
 
 #include <cairo-pdf.h>
+#include <cairo-svg.h>
 
 #include <cstdio>
 #include <fstream>
@@ -109,6 +110,37 @@ void DrawPicture(cairo_t* cr, const TComponent& item) {
   cairo_restore(cr);
 }
 
+// The code's drawing inside its rectangle, with the context restored after.
+void DrawDrawing(cairo_t* cr, const TComponent& item) {
+  cairo_save(cr);
+  cairo_rectangle(cr, item.Left, item.Top, item.Width, item.Height);
+  cairo_clip(cr);
+  item.Draw(cr, item.Left, item.Top, item.Width, item.Height);
+  cairo_restore(cr);
+  CheckStatus(cairo_status(cr), "Cannot draw " + item.Name);
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A drawing as an SVG document of the rectangle's size (for the HTML page).
+std::string DrawingAsSvg(const TComponent& item) {
+  std::string svg;
+  {
+    const SurfacePtr surface(
+        cairo_svg_surface_create_for_stream(AppendToString, &svg, item.Width, item.Height));
+    CheckStatus(cairo_surface_status(surface.get()), "Cannot create a picture of " + item.Name);
+    const CairoPtr cr(cairo_create(surface.get()));
+    item.Draw(cr.get(), 0, 0, item.Width, item.Height);
+    CheckStatus(cairo_status(cr.get()), "Cannot draw " + item.Name);
+    cairo_surface_finish(surface.get());
+    CheckStatus(cairo_surface_status(surface.get()), "Cannot finish the picture of " + item.Name);
+  }
+  return svg;
+}
+
 }  // namespace
 
 TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& filesFolder) {
@@ -139,6 +171,12 @@ TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& fil
         item.File = file.string();
         break;
       }
+      case TComponentKind::Drawing:
+        if (!item.Draw) {
+          throw TReportError("The drawing " + item.Name + " of the report page " + page.FullName() +
+                             " has nothing to draw");
+        }
+        break;
       case TComponentKind::Line:
       case TComponentKind::Frame:
         break;
@@ -169,6 +207,9 @@ void WritePdf(const TPageLayout& layout, const std::filesystem::path& file) {
         }
         case TComponentKind::Picture:
           DrawPicture(cr.get(), item);
+          break;
+        case TComponentKind::Drawing:
+          DrawDrawing(cr.get(), item);
           break;
         case TComponentKind::Line:
         case TComponentKind::Frame:
@@ -297,6 +338,10 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
       case TComponentKind::Picture:
         html += "<img alt=\"\" style=\"" + box + "\" src=\"data:image/png;base64," +
                 Base64(ReadWholeFile(item.File)) + "\">\n";
+        break;
+      case TComponentKind::Drawing:
+        html += "<img alt=\"\" style=\"" + box + "\" src=\"data:image/svg+xml;base64," +
+                Base64(DrawingAsSvg(item)) + "\">\n";
         break;
       case TComponentKind::Frame:
         html +=

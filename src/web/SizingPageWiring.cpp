@@ -3,6 +3,8 @@
 #include "persist/Preferences.h"
 #include "persist/SizingFiles.h"
 #include "persist/UserFluids.h"
+#include "reports/FlowChart.h"
+#include "reports/SingleCaseReport.h"
 
 namespace kesu::web {
 
@@ -13,6 +15,8 @@ std::unique_ptr<Tcalderform> CreateSizingPage(ui::TWebApplication& app) {
   persist::BindSizingFileHandlers(*page);
   persist::BindPreferenceHandlers(*page);
   persist::BindUserFluidHandlers(*page);
+  reports::BindReportHandlers(*page);
+  reports::BindChartHandlers(*page);
   return page;
 }
 

@@ -120,6 +120,7 @@ Tcalderform::Tcalderform(TWebApplication& app)
       VovizoredizHomePage1(NewItem(*this, "VovizoredizHomePage1", File1, "Vovizorediz Home Page")),
       Report1Menu(NewItem(*this, "Report1Menu", MainMenu, "Report")),
       PDF1(NewItem(*this, "PDF1", Report1Menu, "PDF")),
+      HTML1(NewItem(*this, "HTML1", Report1Menu, "HTML")),
       Datasheetmenuitem1(NewItem(*this, "Datasheetmenuitem1", Report1Menu, "Datasheet")),
       Tools1(NewItem(*this, "Tools1", MainMenu, "Tools")),
       Advancedtools1(NewItem(*this, "Advancedtools1", Tools1, "Advanced tools")),

@@ -146,6 +146,7 @@ class Tcalderform : public ui::TPage {
   ui::TMenuItem& VovizoredizHomePage1;
   ui::TMenuItem& Report1Menu;
   ui::TMenuItem& PDF1;
+  ui::TMenuItem& HTML1;
   ui::TMenuItem& Datasheetmenuitem1;
   ui::TMenuItem& Tools1;
   ui::TMenuItem& Advancedtools1;
