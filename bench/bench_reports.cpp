@@ -7,6 +7,7 @@
 #include <string>
 
 #include "reports/FlowChart.h"
+#include "reports/Letterheads.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRender.h"
 #include "reports/SingleCaseReport.h"
@@ -33,6 +34,10 @@ void BM_SingleCaseReportPdf(benchmark::State& state) {
   for (auto _ : state) {
     TReportPage page = project.NewPage("Report1");
     page.SetVisible("PendleLH", true);
+    page.SetDrawing("PendleLH",
+                    [](cairo_t* cr, double left, double top, double width, double height) {
+                      DrawLetterhead(cr, 3, left, top, width, height);
+                    });
     page.SetText("Userlabel", "Prepared By: J. Smith");
     page.SetText("Taglabel", "Tag No.: FV-101");
     page.SetText("Subtitle", "Control Sizing");
@@ -77,6 +82,9 @@ void BM_ChartReportPdf(benchmark::State& state) {
       std::filesystem::temp_directory_path() / "kesu-bench-chart-report.pdf";
   for (auto _ : state) {
     TReportPage page = project.NewPage("Chartreport");
+    page.SetDrawing("ChartLH", [](cairo_t* cr, double l, double t, double w, double h) {
+      DrawLetterhead(cr, 3, l, t, w, h);
+    });
     page.SetDrawing("LineChart", [&chart](cairo_t* cr, double l, double t, double w, double h) {
       DrawFlowChart(cr, chart, l, t, w, h);
     });

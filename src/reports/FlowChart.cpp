@@ -10,6 +10,7 @@
 
 #include "calc/CalcSessionContext.h"
 #include "reports/CairoSupport.h"
+#include "reports/Letterheads.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRender.h"
@@ -460,7 +461,11 @@ void PrintPDFClick(Tcalderform& page, const ui::TEventParams& /*params*/) {
   ui::TWebApplication& app = page.WebApplication();
   const TRenderResult result = RunLayoutReport(
       app, kChartReport,
-      [&chart](TReportPage& report) {
+      [&chart, identity = page.Session().Identity](TReportPage& report) {
+        report.SetDrawing("ChartLH", [identity](cairo_t* cr, double left, double top, double width,
+                                                double height) {
+          DrawLetterhead(cr, identity, left, top, width, height);
+        });
         report.SetDrawing(kChartDrawing, [chart](cairo_t* cr, double left, double top, double width,
                                                  double height) {
           DrawFlowChart(cr, chart, left, top, width, height);

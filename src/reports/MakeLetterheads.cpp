@@ -8,18 +8,21 @@
 #include <cstdio>
 #include <string>
 
+#include "reports/Letterheads.h"
+
 namespace {
 
+// The letterhead pictures for whoever wants them as files; the reports draw
+// the same letterheads as vectors (DrawLetterhead).
 struct Brand {
   const char* File;
-  const char* Name;
-  double Red, Green, Blue;
+  int Identity;
 };
 
 constexpr Brand kBrands[] = {
-    {"CalderLH.png", "Calder", 0.05, 0.20, 0.45},
-    {"MinisetLH.png", "Miniset", 0.10, 0.35, 0.20},
-    {"CleanspanLH.png", "Cleanspan", 0.00, 0.40, 0.55},
+    {"CalderLH.png", 3},
+    {"MinisetLH.png", 1},
+    {"CleanspanLH.png", 2},
 };
 
 bool Draw(const std::string& folder, const Brand& brand) {
@@ -28,33 +31,7 @@ bool Draw(const std::string& folder, const Brand& brand) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-
-  // Valve symbol: two triangles meeting at their tips, a stem and a ball.
-  cairo_set_source_rgb(cr, brand.Red, brand.Green, brand.Blue);
-  cairo_move_to(cr, 30, 60);
-  cairo_line_to(cr, 110, 120);
-  cairo_line_to(cr, 30, 180);
-  cairo_close_path(cr);
-  cairo_move_to(cr, 190, 60);
-  cairo_line_to(cr, 110, 120);
-  cairo_line_to(cr, 190, 180);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_set_line_width(cr, 8);
-  cairo_move_to(cr, 110, 120);
-  cairo_line_to(cr, 110, 40);
-  cairo_stroke(cr);
-  cairo_arc(cr, 110, 120, 22, 0, 6.283185307);
-  cairo_fill(cr);
-
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 96);
-  cairo_move_to(cr, 230, 140);
-  cairo_show_text(cr, brand.Name);
-  cairo_set_line_width(cr, 6);
-  cairo_move_to(cr, 230, 170);
-  cairo_line_to(cr, kWidth - 20, 170);
-  cairo_stroke(cr);
+  kesu::reports::DrawLetterhead(cr, brand.Identity, 0, 0, kWidth, kHeight);
 
   const std::string path = folder + "/" + brand.File;
   const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());

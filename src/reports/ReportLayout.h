@@ -48,10 +48,10 @@ enum class TComponentKind {
   Text,     // named text: the code sets its text, visibility and font
   Field,    // text that shows the value of a named report parameter
   Caption,  // static text of the layout
-  Picture,  // a picture file of the files folder (letterheads)
+  Picture,  // a picture file of the files folder
   Line,     // from (Left, Top) to (Left + Width, Top + Height)
   Frame,    // the outline of the rectangle
-  Drawing,  // a named rectangle whose content the code draws (the chart)
+  Drawing,  // a named rectangle whose content the code draws (letterheads, the chart)
 };
 
 // Draws the content of a drawing component into the rectangle (points, from

@@ -4,6 +4,7 @@
 
 #include "calc/CvCalc.h"
 #include "calc/NumberFormat.h"
+#include "reports/Letterheads.h"
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
 #include "workflow/UserSessionUnit.h"
@@ -30,18 +31,6 @@ std::string Velocities(double inlet, double outlet) {
   return "(" + FormatFixed(inlet, 1) + ") " + FormatFixed(outlet, 1);
 }
 
-// The letterhead of the brand chosen on the entry page.
-const char* LetterheadFile(int identity) {
-  switch (identity) {
-    case 1:
-      return "MinisetLH.png";
-    case 2:
-      return "CleanspanLH.png";
-    default:
-      return "CalderLH.png";
-  }
-}
-
 std::string WithBlank(const std::string& text, const std::string& unit) {
   return text + " " + unit;
 }
@@ -49,10 +38,12 @@ std::string WithBlank(const std::string& text, const std::string& unit) {
 // Step 2: letterhead, who and which tag, subtitle, version.
 void FillHeader(TReportPage& report, const Tcalderform& page, const TIWUserSession& s,
                 const TCvCalc& calc) {
+  // The letterhead of the brand chosen on the entry page, drawn as vectors.
   report.SetVisible("PendleLH", true);
-  if (TComponent* letterhead = report.FindComponent("PendleLH")) {
-    letterhead->File = LetterheadFile(s.Identity);
-  }
+  report.SetDrawing("PendleLH", [identity = s.Identity](cairo_t* cr, double left, double top,
+                                                        double width, double height) {
+    DrawLetterhead(cr, identity, left, top, width, height);
+  });
   const std::string& name = page.NameEditbox.Text;
   const std::string& tag = page.TagEditBox.Text;
   report.SetText("Userlabel", name.empty() ? std::string() : "Prepared By: " + name);

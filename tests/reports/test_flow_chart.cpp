@@ -194,8 +194,8 @@ TEST_F(FlowChartPage, ChartReportIsAPdfWithTheChartAsVectors) {
       << text;
   EXPECT_NE(text.find("Percent Open"), std::string::npos);
   EXPECT_NE(text.find("Flow (" + Session().FlowShortLabel + ")"), std::string::npos);
-  // The only pictures are the letterhead (1200 x 200) and the plotting
-  // area's back picture (400 x 200): the chart itself is not a bitmap.
+  // The only picture is the plotting area's back picture (400 x 200): the
+  // chart and the letterhead are vectors, not bitmaps.
   const std::string images = CommandOutput("pdfimages -list " + Quote(pdf));
   const std::regex row(R"(^\s*\d+\s+\d+\s+\w+\s+(\d+)\s+(\d+)\s)");
   int pictures = 0;
@@ -205,9 +205,9 @@ TEST_F(FlowChartPage, ChartReportIsAPdfWithTheChartAsVectors) {
     if (!std::regex_search(line, m, row)) continue;
     ++pictures;
     const std::string size = m[1].str() + "x" + m[2].str();
-    EXPECT_TRUE(size == "1200x200" || size == "400x200") << line;
+    EXPECT_EQ(size, "400x200") << line;
   }
-  EXPECT_EQ(pictures, 2) << images;
+  EXPECT_EQ(pictures, 1) << images;
 }
 
 TEST_F(FlowChartPage, MissingBackgroundKeepsTheTrimRegionAndFailsTheReport) {

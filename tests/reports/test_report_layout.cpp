@@ -42,7 +42,7 @@ TEST(ReportLayout, LoadsTheInstalledLayoutWithTheReportsAndTheirComponents) {
         "ActualCvlabel", "MinCvlabel",    "MaxCvlabel",    "MinVlabel",    "MaxVlabel"}) {
     EXPECT_NE(page.FindComponent(name), nullptr) << name;
   }
-  EXPECT_EQ(page.FindComponent("PendleLH")->Kind, TComponentKind::Picture);
+  EXPECT_EQ(page.FindComponent("PendleLH")->Kind, TComponentKind::Drawing);
   EXPECT_FALSE(page.FindComponent("PendleLH")->Visible);
   for (const char* parameter :
        {"Version",     "ValveSize",    "Rtitle",      "CvorFlow",     "P1",

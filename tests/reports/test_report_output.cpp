@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
+#include "reports/Letterheads.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRender.h"
 #include "ui/WebApplication.h"
@@ -116,6 +117,10 @@ struct ReportSession {
 
 void FillDemo(TReportPage& page) {
   page.SetVisible("PendleLH", true);
+  page.SetDrawing("PendleLH",
+                  [](cairo_t* cr, double left, double top, double width, double height) {
+                    DrawLetterhead(cr, 3, left, top, width, height);
+                  });
   page.SetText("Subtitle", "On-Off Sizing");
   page.SetText("Userlabel", "Prepared By: J. <Smith> & Co");
   page.SetParam("Version", "Web Kesu Version: 2.153");
@@ -192,8 +197,8 @@ TEST(RenderReportFile, AFailedReportLeavesTheMessageAndOpensNoWindow) {
        "Report page Report1.Page1 has no component named \"NoSuchLabel\""},
       {"Report1", [](const auto&) {}, [](TReportPage& page) { page.SetParam("NoSuchParam", ""); },
        "has no parameter named \"NoSuchParam\""},
-      {"Report1", [](const auto& files) { std::filesystem::remove(files / "CalderLH.png"); },
-       FillDemo, "The picture CalderLH.png"},
+      {"Report1", [](const auto&) {}, [](TReportPage& page) { page.SetVisible("PendleLH", true); },
+       "The drawing PendleLH of the report page Report1.Page1 has nothing to draw"},
       {"NoSuchReport", [](const auto&) {}, [](TReportPage&) {}, "no report named"},
   };
   for (const auto& c : kCases) {

@@ -398,20 +398,25 @@ TEST(SingleCaseReport, AZeroCvShowsEightDecimalsInEveryCvOfTheReport) {
 }
 
 TEST(SingleCaseReport, TheLetterheadIsShownInTheBrandOfTheSession) {
+  // The letterhead is drawn as vectors: its brand name is text of the PDF.
   struct Row {
     int identity;
-    const char* file;
+    const char* brand;
   };
-  for (const Row& row :
-       {Row{1, "MinisetLH.png"}, Row{2, "CleanspanLH.png"}, Row{3, "CalderLH.png"}}) {
+  for (const Row& row : {Row{1, "Miniset"}, Row{2, "Cleanspan"}, Row{3, "Calder"}}) {
     ReportSession s;
     s.Session().Identity = row.identity;
     const TReportPage report = s.Filled();
     const TComponent* letterhead = report.FindComponent("PendleLH");
     ASSERT_NE(letterhead, nullptr);
     EXPECT_TRUE(letterhead->Visible) << row.identity;
-    EXPECT_EQ(letterhead->File, row.file) << row.identity;
-    EXPECT_TRUE(s.ClickPdf().has_filename()) << row.identity;
+    const std::string text = PdfText(s.ClickPdf());
+    EXPECT_NE(text.find(row.brand), std::string::npos) << row.identity;
+    for (const char* other : {"Miniset", "Cleanspan"}) {
+      if (std::string(other) != row.brand) {
+        EXPECT_EQ(text.find(other), std::string::npos) << other;
+      }
+    }
   }
 }
 
