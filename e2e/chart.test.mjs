@@ -4,26 +4,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, stopServer, launchBrowser, newContext, openEntryPage, enterSizingPage, settled,
-  selectText,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, settled, selectText,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer(server);
-});
+const env = serverAndBrowser({ before, after });
 
 test('the chart of a trim replaces the trim region, switches to an area plot and prints', async () => {
-  const context = await newContext(browser);
-  const page = await openEntryPage(context, server.base);
+  const context = await newContext(env.browser);
+  const page = await openEntryPage(context, env.server.base);
   await enterSizingPage(page);
 
   await page.check('#FlowRB');

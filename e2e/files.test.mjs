@@ -5,28 +5,12 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import {
-  startServer, stopServer, launchBrowser, newContext, openEntryPage, enterSizingPage, menu,
-  dismissMessage, settled, selectText,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, dismissMessage, settled, selectText,
 } from './harness.mjs';
 
-let server;
-let browser;
+const env = serverAndBrowser({ before, after });
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer(server);
-});
-
-async function sizingPageIn(context) {
-  const page = await openEntryPage(context, server.base);
-  await enterSizingPage(page);
-  return page;
-}
+const sizingPageIn = env.sizingPageIn;
 
 // Every cell of the results grid, row by row.
 function results(page) {
@@ -73,7 +57,7 @@ async function sizeControlCaseWithAppliedLiquid(page) {
 }
 
 test('a sizing file saved in one session loads in another with the same results', async () => {
-  const saving = await newContext(browser);
+  const saving = await newContext(env.browser);
   const page = await sizingPageIn(saving);
   await sizeControlCaseWithAppliedLiquid(page);
   const expected = await results(page);
@@ -94,7 +78,7 @@ test('a sizing file saved in one session loads in another with the same results'
   await page.locator('#SaveAsEdit').waitFor({ state: 'hidden' });
 
   // Another browser: its own session.
-  const loading = await newContext(browser);
+  const loading = await newContext(env.browser);
   const other = await sizingPageIn(loading);
   assert.notDeepEqual(await results(other), expected);
   await menu(other, 'File1', 'LoadMenu');
@@ -114,7 +98,7 @@ test('a sizing file saved in one session loads in another with the same results'
 });
 
 test('a download named beyond ASCII keeps its name', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   const page = await sizingPageIn(context);
   await menu(page, 'File1', 'SaveMenu');
   await page.fill('#SaveAsEdit', 'Kühler Größe 2');
@@ -125,7 +109,7 @@ test('a download named beyond ASCII keeps its name', async () => {
 });
 
 test('a case saved with Enter is chosen again from the saved cases of a new session', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   const page = await sizingPageIn(context);
   await page.check('#GasRB');
   await settled(page);

@@ -115,3 +115,24 @@ export function launchBrowser() {
       '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
 }
+
+// One server and one browser for a test file: started before its tests,
+// stopped after them. `env.server` and `env.browser` are set once started.
+export function serverAndBrowser(hooks, extraArgs = []) {
+  const env = { server: null, browser: null };
+  hooks.before(async () => {
+    env.server = await startServer(extraArgs);
+    env.browser = await launchBrowser();
+  });
+  hooks.after(async () => {
+    if (env.browser) await env.browser.close();
+    await stopServer(env.server);
+  });
+  // A new page of `context` on the sizing page of a new session.
+  env.sizingPageIn = async (context) => {
+    const page = await openEntryPage(context, env.server.base);
+    await enterSizingPage(page);
+    return page;
+  };
+  return env;
+}

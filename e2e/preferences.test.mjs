@@ -4,31 +4,15 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, stopServer, launchBrowser, newContext, openEntryPage, enterSizingPage, dismissMessage,
-  settled, selectText,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, dismissMessage, settled, selectText,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer(server);
-});
+const env = serverAndBrowser({ before, after });
 
 const kNoSavedFluids = 'You have no saved fluids or cookies are not enabled or working on this computer.';
 
 // A new session of the same browser (its cookies kept) on the sizing page.
-async function sizingPage(context) {
-  const page = await openEntryPage(context, server.base);
-  await enterSizingPage(page);
-  return page;
-}
+const sizingPage = env.sizingPageIn;
 
 async function expectResult(page, row, text) {
   await page.waitForFunction(([r, t]) => {
@@ -59,7 +43,7 @@ function fluidNames(page) {
 }
 
 test('the current sizing set as preset comes back in a new session', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   const first = await sizingPage(context);
   assert.equal(await first.locator('#Current1').textContent(), 'Set Current Sizing as Preset');
   assert.equal(await first.locator('#ReverttoDefault1').textContent(), '\u221A Revert to Default Sizing');
@@ -93,7 +77,7 @@ test('the current sizing set as preset comes back in a new session', async () =>
 });
 
 test('a saved user fluid loads in a new session and is gone after it is deleted', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   const first = await sizingPage(context);
   await openFluidPanel(first);
   await first.fill('#AmbMaterialEdit', 'Glycol mix');

@@ -7,22 +7,10 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  startServer, stopServer, launchBrowser, newContext, openEntryPage, enterSizingPage, menu,
-  settled,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, settled,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer(server);
-});
+const env = serverAndBrowser({ before, after });
 
 // The text of a PDF document, as pdftotext lays it out.
 function pdfText(bytes) {
@@ -42,9 +30,9 @@ function shownCv(page) {
 }
 
 test('Report, PDF opens the report window on a PDF that holds the Cv shown', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   try {
-    const page = await openEntryPage(context, server.base);
+    const page = await openEntryPage(context, env.server.base);
     await enterSizingPage(page);
     await page.fill('#Flowedit', '250');
     await page.locator('#Flowedit').press('Enter');
@@ -74,9 +62,9 @@ test('Report, PDF opens the report window on a PDF that holds the Cv shown', asy
 });
 
 test('Report, HTML opens the first page of the HTML report', async () => {
-  const context = await newContext(browser);
+  const context = await newContext(env.browser);
   try {
-    const page = await openEntryPage(context, server.base);
+    const page = await openEntryPage(context, env.server.base);
     await enterSizingPage(page);
     const cv = await shownCv(page);
     const [popup] = await Promise.all([

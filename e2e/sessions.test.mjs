@@ -2,24 +2,15 @@
 // the server holds, even when another tab of the same session changed it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, stopServer, launchBrowser, newContext, openEntryPage, enterSizingPage } from './harness.mjs';
+import {
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage,
+} from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer(server);
-});
+const env = serverAndBrowser({ before, after });
 
 test('a duplicated tab that changed the fluid makes the first tab reload instead of applying its stale values', async () => {
-  const context = await newContext(browser);
-  const first = await openEntryPage(context, server.base);
+  const context = await newContext(env.browser);
+  const first = await openEntryPage(context, env.server.base);
   await enterSizingPage(first);
   // "Duplicate tab": the same session address rendered again.
   const second = await context.newPage();

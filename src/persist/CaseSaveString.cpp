@@ -58,6 +58,8 @@ enum Field : int {
   kTrimPort,
   kPercent
 };
+static_assert(kPressUnit - kGage + 1 == kPressurePipeUnitFields,
+              "pressures, pipes and units stand together");
 
 // Parts of a fluid row that the sizing run reads as numbers for a state.
 enum RowPart : std::size_t {
@@ -167,16 +169,7 @@ TSavedCase ReadCaseSaveString(const Tcalderform& page, std::string_view text) {
     c.Trim = trim;
   }
 
-  c.Gage = f.Boolean(kGage);
-  c.LinkDiams = f.Boolean(kLinkDiams);
-  c.UpDiam = f.Text(kUpDiam);
-  c.DownDiam = f.Text(kDownDiam);
-  c.InletPressure = f.Text(kInlet);
-  c.OutletPressure = f.Text(kOutlet);
-  c.P2Entry = f.Boolean(kP2Entry);
-  c.FlowUnit = f.Position(kFlowUnit, FlowUnitListLength(page, c.FluidState));
-  c.Schedule = f.Position(kSchedule, ScheduleListLength(sized, c.LinkDiams, c.UpDiam, c.DownDiam));
-  c.PressUnit = f.Position(kPressUnit, PressureUnitListLength(page));
+  ReadPressuresPipesAndUnits(f, kGage, page, sized, c);
   c.ValveFamily = f.Integer(kValveFamily);
   c.UserName = f.Text(kUserName);
   c.Tag = f.Text(kTag);
@@ -231,16 +224,9 @@ std::string Createsavestring(const Tcalderform& page) {
   set(kTrim, onOff               ? std::string(kNoTrim)
              : port == kFullPort ? page.FullportListbox.Text()
                                  : page.StdportListbox.Text());
-  set(kGage, std::string(BoolText(page.GageP.Checked)));
-  set(kLinkDiams, std::string(BoolText(page.LinkDiamsCheck.Checked)));
-  set(kUpDiam, page.UpDiamEdit.Text);
-  set(kDownDiam, page.DownDiamEdit.Text);
-  set(kInlet, page.InletPressEdit.Text);
-  set(kOutlet, page.OutletPressEdit.Text);
-  set(kP2Entry, std::string(BoolText(page.P2RB.Checked)));
-  set(kFlowUnit, std::to_string(page.FlowUnitCombo.ItemIndex));
-  set(kSchedule, std::to_string(page.PipeSchedCombo.ItemIndex));
-  set(kPressUnit, std::to_string(page.PressUnitCombo.ItemIndex));
+  const auto pressuresPipesUnits = PressurePipeUnitTexts(page);
+  for (std::size_t i = 0; i < kPressurePipeUnitFields; ++i)
+    set(kGage + static_cast<int>(i), pressuresPipesUnits[i]);
   set(kAmbient, std::string(BoolText(ambient)));
   set(kValveFamily, std::to_string(calc.ValveID()));
   set(kUserName, page.NameEditbox.Text);

@@ -260,6 +260,34 @@ std::size_t ScheduleListLength(std::string_view sizeEntry, bool linkDiams, std::
 
 // --- The restore -------------------------------------------------------------------
 
+std::array<std::string, kPressurePipeUnitFields> PressurePipeUnitTexts(const Tcalderform& page) {
+  const auto flag = [](bool value) { return std::string(BoolText(value)); };
+  return {flag(page.GageP.Checked),
+          flag(page.LinkDiamsCheck.Checked),
+          page.UpDiamEdit.Text,
+          page.DownDiamEdit.Text,
+          page.InletPressEdit.Text,
+          page.OutletPressEdit.Text,
+          flag(page.P2RB.Checked),
+          std::to_string(page.FlowUnitCombo.ItemIndex),
+          std::to_string(page.PipeSchedCombo.ItemIndex),
+          std::to_string(page.PressUnitCombo.ItemIndex)};
+}
+
+void ReadPressuresPipesAndUnits(const TCaseFields& f, int first, const Tcalderform& page,
+                                std::string_view sized, TSavedCase& c) {
+  c.Gage = f.Boolean(first);
+  c.LinkDiams = f.Boolean(first + 1);
+  c.UpDiam = f.Text(first + 2);
+  c.DownDiam = f.Text(first + 3);
+  c.InletPressure = f.Text(first + 4);
+  c.OutletPressure = f.Text(first + 5);
+  c.P2Entry = f.Boolean(first + 6);
+  c.FlowUnit = f.Position(first + 7, FlowUnitListLength(page, c.FluidState));
+  c.Schedule = f.Position(first + 8, ScheduleListLength(sized, c.LinkDiams, c.UpDiam, c.DownDiam));
+  c.PressUnit = f.Position(first + 9, PressureUnitListLength(page));
+}
+
 void RestoreCase(Tcalderform& page, const TSavedCase& c) {
   TIWUserSession& s = page.Session();
   ui::TWebApplication& app = page.WebApplication();

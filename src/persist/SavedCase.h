@@ -187,6 +187,19 @@ class TCaseFields {
 // `what` names the text for the user ("tag").
 void CheckSavableText(std::string_view text, std::string_view what, std::string_view separators);
 
+// Pressures, pipes and units stand as the same ten fields, in the same
+// order, in every saved form: gage entry, linked pipes, upstream and
+// downstream size, inlet and outlet pressure, P2 entry, flow unit, schedule
+// and pressure unit positions.
+inline constexpr std::size_t kPressurePipeUnitFields = 10;
+// Their texts as the page holds them now.
+std::array<std::string, kPressurePipeUnitFields> PressurePipeUnitTexts(const Tcalderform& page);
+// Reads them from the fields starting at `first` into `c`, checking the
+// positions against the lists the page will offer for the case's fluid state
+// and the size entry `sized`.
+void ReadPressuresPipesAndUnits(const TCaseFields& f, int first, const Tcalderform& page,
+                                std::string_view sized, TSavedCase& c);
+
 // A text quoted for a message, cut short when long.
 std::string QuotedForMessage(std::string_view text);
 

@@ -43,6 +43,8 @@ enum Field : int {
   kSchedule,
   kPressUnit
 };
+static_assert(kPressUnit - kGage + 1 == kPressurePipeUnitFields,
+              "pressures, pipes and units stand together");
 
 // The entry of `list` with `text`, else the one at `position` (none for -1).
 std::string TextOrPosition(const std::vector<std::string>& list, const std::string& text,
@@ -77,16 +79,9 @@ std::string SavedCaseCookieValue(const Tcalderform& page) {
   set(kFlow, page.Flowedit.Text);
   set(kMinFlow, page.MinFlowEdit.Text);
   set(kMaxFlow, page.MaxFlowedit.Text);
-  set(kGage, flag(page.GageP.Checked));
-  set(kLinkDiams, flag(page.LinkDiamsCheck.Checked));
-  set(kUpDiam, page.UpDiamEdit.Text);
-  set(kDownDiam, page.DownDiamEdit.Text);
-  set(kInlet, page.InletPressEdit.Text);
-  set(kOutlet, page.OutletPressEdit.Text);
-  set(kP2Entry, flag(page.P2RB.Checked));
-  set(kFlowUnit, std::to_string(page.FlowUnitCombo.ItemIndex));
-  set(kSchedule, std::to_string(page.PipeSchedCombo.ItemIndex));
-  set(kPressUnit, std::to_string(page.PressUnitCombo.ItemIndex));
+  const auto pressuresPipesUnits = PressurePipeUnitTexts(page);
+  for (std::size_t i = 0; i < kPressurePipeUnitFields; ++i)
+    set(kGage + static_cast<int>(i), pressuresPipesUnits[i]);
   std::string out;
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (i > 0) out += ',';
@@ -126,16 +121,7 @@ void RestoreSavedCaseCookie(Tcalderform& page, std::string_view value) {
   c.Flow = f.Text(kFlow);
   c.MinFlow = f.Text(kMinFlow);
   c.MaxFlow = f.Text(kMaxFlow);
-  c.Gage = f.Boolean(kGage);
-  c.LinkDiams = f.Boolean(kLinkDiams);
-  c.UpDiam = f.Text(kUpDiam);
-  c.DownDiam = f.Text(kDownDiam);
-  c.InletPressure = f.Text(kInlet);
-  c.OutletPressure = f.Text(kOutlet);
-  c.P2Entry = f.Boolean(kP2Entry);
-  c.FlowUnit = f.Position(kFlowUnit, FlowUnitListLength(page, c.FluidState));
-  c.Schedule = f.Position(kSchedule, ScheduleListLength(sized, c.LinkDiams, c.UpDiam, c.DownDiam));
-  c.PressUnit = f.Position(kPressUnit, PressureUnitListLength(page));
+  ReadPressuresPipesAndUnits(f, kGage, page, sized, c);
   RestoreCase(page, c);
 }
 

@@ -14,6 +14,7 @@
 #include "reports/ReportFonts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRender.h"
+#include "ui/Html.h"
 #include "ui/UserError.h"
 #include "ui/WebApplication.h"
 #include "workflow/CalderPageHelpers.h"
@@ -367,7 +368,7 @@ void WriteFlowChartSvg(const TFlowChartPicture& chart, const std::filesystem::pa
   const std::size_t root = svg.find("<svg");
   const std::size_t rootEnd = root == std::string::npos ? root : svg.find('>', root);
   if (rootEnd != std::string::npos) {
-    svg.insert(rootEnd + 1, "\n<title>" + EscapeHtml(chart.Title) + "</title>");
+    svg.insert(rootEnd + 1, "\n<title>" + ui::HtmlEscape(chart.Title) + "</title>");
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(svg.data(), static_cast<std::streamsize>(svg.size()));

@@ -10,6 +10,7 @@
 
 #include "reports/CairoSupport.h"
 #include "reports/ReportFonts.h"
+#include "ui/Html.h"
 
 namespace kesu::reports {
 
@@ -265,33 +266,6 @@ void SetPdfDocumentInfo(const std::filesystem::path& file, std::string_view titl
   WriteWholeFile(file, update, std::ios::binary | std::ios::app);
 }
 
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string HtmlFirstPageName(std::string_view outputFileName) {
   std::string out;
   std::size_t i = 0;
@@ -310,7 +284,7 @@ std::string HtmlFirstPageName(std::string_view outputFileName) {
 
 void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file) {
   std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                     EscapeHtml(layout.Title) +
+                     ui::HtmlEscape(layout.Title) +
                      "</title>\n<style>\n"
                      "body{margin:0;background:#fff}\n"
                      ".page{position:relative;overflow:hidden;margin:0 auto}\n"
@@ -329,10 +303,10 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
         const char* align = item.Alignment == TAlignment::Center  ? "center"
                             : item.Alignment == TAlignment::Right ? "right"
                                                                   : "left";
-        html += "<div class=\"t\" style=\"" + box + ";font-family:'" + EscapeHtml(item.Font.Name) +
-                "',sans-serif;font-size:" + Pt(item.Font.Size) +
+        html += "<div class=\"t\" style=\"" + box + ";font-family:'" +
+                ui::HtmlEscape(item.Font.Name) + "',sans-serif;font-size:" + Pt(item.Font.Size) +
                 "pt;font-weight:" + (item.Font.Bold ? "bold" : "normal") + ";text-align:" + align +
-                "\">" + EscapeHtml(item.Text) + "</div>\n";
+                "\">" + ui::HtmlEscape(item.Text) + "</div>\n";
         break;
       }
       case TComponentKind::Picture:

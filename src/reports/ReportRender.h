@@ -40,9 +40,6 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
 // gives KesuReport47111.htm.
 std::string HtmlFirstPageName(std::string_view outputFileName);
 
-// Text with the characters that mean something to HTML replaced.
-std::string EscapeHtml(std::string_view text);
-
 // Sets the creator and producer of a finished PDF file written by cairo
 // (cairo fixes its own producer) by appending an incremental update with a
 // new document information dictionary.

@@ -48,15 +48,19 @@ inline std::string FieldName(const ui::TControl& entry) {
 // enough that the sizing equations stay finite.
 inline constexpr double kMostEntryMagnitude = 1e9;
 
+// Stops the handler: `text` of the entry is not a number (the conversion
+// message followed by the entry's name).
+[[noreturn]] inline void RefuseNotANumber(const ui::TEdit& edit, std::string_view text) {
+  throw ui::TUserError(NotAFloatMessage(text) + std::string(calder_text::kLineBreak) +
+                       std::string(calder_text::kFieldPrefix) + FieldName(edit));
+}
+
 // The number in an entry; text that is not a number stops the handler with
 // the conversion message followed by the entry's name, and so does a number
 // past kMostEntryMagnitude.
 inline double NumberOf(const ui::TEdit& edit) {
   const auto value = ParseNumber(edit.Text);
-  if (!value) {
-    throw ui::TUserError(NotAFloatMessage(edit.Text) + std::string(calder_text::kLineBreak) +
-                         std::string(calder_text::kFieldPrefix) + FieldName(edit));
-  }
+  if (!value) RefuseNotANumber(edit, edit.Text);
   if (!(std::fabs(*value) <= kMostEntryMagnitude)) {
     throw ui::TUserError(FieldName(edit) + std::string(calder_text::kTooLarge) +
                          FormatGeneral(kMostEntryMagnitude));
@@ -79,10 +83,7 @@ inline double PositiveNumberOf(const ui::TEdit& edit) {
 inline double PipeSizeOf(const ui::TEdit& edit) {
   const std::string_view size = UpToFirstBlank(edit.Text);
   const auto value = ParseNumber(size);
-  if (!value) {
-    throw ui::TUserError(NotAFloatMessage(size) + std::string(calder_text::kLineBreak) +
-                         std::string(calder_text::kFieldPrefix) + FieldName(edit));
-  }
+  if (!value) RefuseNotANumber(edit, size);
   if (!(*value > 0))
     throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustBePositive));
   return *value;

@@ -117,9 +117,12 @@ void Tcalderform::SizeAndShow() {
   std::string searchedOutlet;
   TOutletBracket bracket{s.TargetMinP2, s.TargetMaxP2};
   const bool searching = SpecflowRB.Checked && s.TargetITcount <= kSearchPasses;
+  if (searching) s.TargetFlow = calder::NumberOf(MinFlowEdit);
+  // The entries are read again once, as the first pass's checks corrected
+  // them; after that only the outlet pressure changes from pass to pass.
+  bool entriesReadAgain = false;
   while (SpecflowRB.Checked && s.TargetITcount <= kSearchPasses) {
     const TCvCalc& pass = outcome.Calc;
-    s.TargetFlow = calder::NumberOf(MinFlowEdit);
     if (s.TargetITcount == 0) {
       // The bracket runs from the outlet pressure of the largest flow (the
       // choked drop, whatever outlet pressure was typed) to just below P1.
@@ -139,7 +142,10 @@ void Tcalderform::SizeAndShow() {
     s.TargetMinP2 = bracket.MinP2;
     s.TargetMaxP2 = bracket.MaxP2;
     if (++s.TargetITcount > kSearchPasses) break;
-    inputs = ReadSizingInputs();
+    if (!entriesReadAgain) {
+      inputs = ReadSizingInputs();
+      entriesReadAgain = true;
+    }
     if (!searchedOutlet.empty()) inputs.Calc.SetP2(nextP2);
     outcome = RunSizing(inputs);
   }

@@ -132,12 +132,6 @@ TEST(HtmlRenderer, WritesEveryTextEscapedAndThePageSelfContained) {
   EXPECT_EQ(html.find("Hidden text"), std::string::npos);
 }
 
-TEST(HtmlRenderer, EscapesTheCharactersOfMarkup) {
-  EXPECT_EQ(EscapeHtml("<b>&"), "&lt;b&gt;&amp;");
-  EXPECT_EQ(EscapeHtml("a\"b'c"), "a&quot;b&#39;c");
-  EXPECT_EQ(EscapeHtml("Fʟ 5 °F"), "Fʟ 5 °F");
-}
-
 TEST(DrawnReport, DrawsATableWithTabStopsOnALandscapePage) {
   TempFolder folder;
   const auto file = folder.Path() / "testReport1.pdf";
