@@ -301,6 +301,8 @@ Tcalderform::Tcalderform(TWebApplication& app)
       RefreshButton(NewButton(*this, "RefreshButton", ActionsRegion, "Refresh")),
       ChartButton(NewButton(*this, "ChartButton", ActionsRegion, "Chart")),
       VersionLabel(NewLabel(*this, "VersionLabel", ActionsRegion, "Version 6.000")),
+      MCbuttonAccept(NewButton(*this, "MCbuttonAccept", ActionsRegion, "")),
+      MCbuttonCancel(NewButton(*this, "MCbuttonCancel", ActionsRegion, "Cancel")),
       // Results beside the inputs.
       ResultsRegion(NewRegion(*this, "ResultsRegion", &SizingArea, "results")),
       ResultsStaleLabel(
@@ -354,7 +356,9 @@ void Tcalderform::SetInitialControlState() {
                                                            &IWFile1,
                                                            &Loadbutton,
                                                            &LoadCombo,
-                                                           &Chartregion})
+                                                           &Chartregion,
+                                                           &MCbuttonAccept,
+                                                           &MCbuttonCancel})
     hidden->Visible = false;
 
   MultiCase1.Hint =

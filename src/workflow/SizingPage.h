@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,8 +112,41 @@ class Tcalderform : public ui::TPage {
   void LinkDiamsCheckClick(const ui::TEventParams& params);
   void FlowRBClick(const ui::TEventParams& params);
   void SpecflowRBClick(const ui::TEventParams& params);
-  void EnhMNMClick(const ui::TEventParams& params);
   void AbsolutePressureEntry1Click(const ui::TEventParams& params);
+
+  // Multi-case and Enhanced NMM sequences: each press of the accept button
+  // sizes and records one condition into the session's MCResults; the last
+  // one hands the records to the report of the sequence.
+  void Case2menuClick(const ui::TEventParams& params);
+  void Case3menuClick(const ui::TEventParams& params);
+  void Case4menuClick(const ui::TEventParams& params);
+  void Case5menuClick(const ui::TEventParams& params);
+  void Case6menuClick(const ui::TEventParams& params);
+  void EnhMNMClick(const ui::TEventParams& params);
+  void MCbuttonAcceptClick(const ui::TEventParams& params);
+  void MCbuttonCancelClick(const ui::TEventParams& params);
+  // Starts a sequence of the session's ActiveMCsetup.Cases conditions with
+  // no record yet.
+  void StartMultiCase();
+  // Ends a sequence that is collecting, dropping what it recorded.
+  void CancelSequence();
+  bool SequenceCollecting() const;
+  // The reports a finished sequence produces (set by the wiring point; a
+  // page without them records and stops).
+  struct TSequenceReports {
+    std::function<void(Tcalderform&)> MultiCase;
+    std::function<void(Tcalderform&)> EnhancedNMM;
+  };
+  void SetSequenceReports(TSequenceReports reports) { sequenceReports_ = std::move(reports); }
+
+  // The advanced tools (multi-case, Enhanced NMM, the data sheet) are on
+  // once the administrator has enabled them for this page.
+  bool AdvancedToolsEnabled() const;
+
+  // The data sheet: fills the session's report texts (Printvar) of the data
+  // sheet from the last sizing run. The wiring point opens the data sheet
+  // page after it.
+  void Preparedatasheet();
 
   // Fluid state and fluid list.
   void LiquidRBClick(const ui::TEventParams& params);
@@ -320,6 +354,10 @@ class Tcalderform : public ui::TPage {
   ui::TButton& RefreshButton;
   ui::TButton& ChartButton;
   ui::TLabel& VersionLabel;
+  // The sequences' accept button (its caption is the prompt) and the button
+  // that leaves a sequence, shown while one is collecting.
+  ui::TButton& MCbuttonAccept;
+  ui::TButton& MCbuttonCancel;
 
   // Results.
   ui::TRegion& ResultsRegion;
@@ -376,10 +414,14 @@ class Tcalderform : public ui::TPage {
   void RecomputeChosenTrim();
   void StepPercentage(double step);
   void ResetToListedValues();
+  // Sequences: the record of the condition just sized.
+  TMCResult RecordOfLastRun(bool enhanced) const;
   // The inlet pressure of the last run as gage psi, whatever the entry basis.
   double InletPsig() const;
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
+
+  TSequenceReports sequenceReports_;
 };
 
 }  // namespace kesu

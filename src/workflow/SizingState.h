@@ -72,6 +72,9 @@ struct TSizingState {
   const ReferenceTable* ValveTable = nullptr;
   StringList PressUnitLabels, LiqFlowUnitLabels, GasFlowUnitLabels, SteamFlowUnitLabels;
   std::vector<TMCResult> MCResults;
+  // The data sheet entries typed this session, in the order of
+  // kDatasheetFields (empty until the data sheet is first left).
+  std::vector<std::string> DatasheetList;
   TWaterPropTable WaterPropTable{};
   TAirPropTable AirPropTable{};
 
