@@ -56,7 +56,6 @@ constexpr Binding kBindings[] = {
     KESU_ON(PipeSchedCombo, "change", PipeSchedComboChange),
     KESU_ON(FlowRB, "click", FlowRBClick),
     KESU_ON(SpecflowRB, "click", SpecflowRBClick),
-    KESU_ON(EnhMNM, "click", EnhMNMClick),
     // Fluid.
     KESU_ON(LiquidRB, "click", LiquidRBClick),
     KESU_ON(GasRB, "click", GasRBClick),

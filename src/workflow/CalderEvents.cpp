@@ -108,13 +108,6 @@ void Tcalderform::SpecflowRBClick(const TEventParams&) {
   session_.TargetITcount = 0;
 }
 
-void Tcalderform::EnhMNMClick(const TEventParams&) {
-  TIWUserSession& s = session_;
-  s.EnhancedMNM = true;
-  s.ActiveMCsetup.Cases = 3;
-  // The multi-case collection that follows is not part of this page yet.
-}
-
 void Tcalderform::AbsolutePressureEntry1Click(const TEventParams&) {
   auto& entry = AbsolutePressureEntry1;
   const bool toGage = entry.Caption == text::kSwitchToGage;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,30 +113,15 @@ class Tcalderform : public ui::TPage {
   void SpecflowRBClick(const ui::TEventParams& params);
   void AbsolutePressureEntry1Click(const ui::TEventParams& params);
 
-  // Multi-case and Enhanced NMM sequences: each press of the accept button
-  // sizes and records one condition into the session's MCResults; the last
-  // one hands the records to the report of the sequence.
-  void Case2menuClick(const ui::TEventParams& params);
-  void Case3menuClick(const ui::TEventParams& params);
-  void Case4menuClick(const ui::TEventParams& params);
-  void Case5menuClick(const ui::TEventParams& params);
-  void Case6menuClick(const ui::TEventParams& params);
-  void EnhMNMClick(const ui::TEventParams& params);
-  void MCbuttonAcceptClick(const ui::TEventParams& params);
-  void MCbuttonCancelClick(const ui::TEventParams& params);
+  // Multi-case and Enhanced NMM sequences (their handlers, which record the
+  // conditions and produce the reports, belong to the reports layer).
   // Starts a sequence of the session's ActiveMCsetup.Cases conditions with
-  // no record yet.
+  // no record yet: the accept button shows the first prompt.
   void StartMultiCase();
-  // Ends a sequence that is collecting, dropping what it recorded.
+  // Ends a sequence that is collecting, dropping what it recorded; a
+  // sequence that is not collecting is left alone.
   void CancelSequence();
-  bool SequenceCollecting() const;
-  // The reports a finished sequence produces (set by the wiring point; a
-  // page without them records and stops).
-  struct TSequenceReports {
-    std::function<void(Tcalderform&)> MultiCase;
-    std::function<void(Tcalderform&)> EnhancedNMM;
-  };
-  void SetSequenceReports(TSequenceReports reports) { sequenceReports_ = std::move(reports); }
+  bool SequenceCollecting() const { return MCbuttonAccept.Visible; }
 
   // The advanced tools (multi-case, Enhanced NMM, the data sheet) are on
   // once the administrator has enabled them for this page.
@@ -414,14 +398,10 @@ class Tcalderform : public ui::TPage {
   void RecomputeChosenTrim();
   void StepPercentage(double step);
   void ResetToListedValues();
-  // Sequences: the record of the condition just sized.
-  TMCResult RecordOfLastRun(bool enhanced) const;
   // The inlet pressure of the last run as gage psi, whatever the entry basis.
   double InletPsig() const;
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
-
-  TSequenceReports sequenceReports_;
 };
 
 }  // namespace kesu
