@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "reports/FlowChart.h"
 #include "reports/Letterheads.h"
+#include "reports/MultiCaseReport.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRender.h"
 #include "reports/SingleCaseReport.h"
@@ -114,5 +116,40 @@ void BM_SingleCaseReportFromSession(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 BENCHMARK(BM_SingleCaseReportFromSession)->Unit(benchmark::kMillisecond);
+
+// The multi-case report of six cases (two tables of three) drawn by code and
+// written as PDF, as the last accepted case of a run produces it.
+void BM_MultiCaseReportPdf(benchmark::State& state) {
+  using namespace kesu::reports;
+  std::vector<kesu::TMCResult> records(6);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    kesu::TMCResult& r = records[i];
+    const double k = static_cast<double>(i + 1);
+    r.Material = "Water";
+    r.Fluidtype = 1;
+    r.Applicationtype = "Control";
+    r.Flow = 120 * k;
+    r.Cv = 11.25 * k;
+    r.Size = 2;
+    r.P1 = "100.00 psig";
+    r.P2 = "50.00 psig";
+    r.updiam = 2.067;
+    r.downdiam = 2.067;
+    r.Velocity = "(8.5) 9.1 ft/s";
+    r.Travel = "65% of 150 Cv";
+    r.Noise = "Predicted noise: 72 dB";
+    r.Warnings = "Cavitating";
+  }
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / "kesu-bench-multi-case.pdf";
+  for (auto _ : state) {
+    TCodeReportEngine(TPageOrientation::Landscape).Execute([&](TCodeCanvas& canvas) {
+      RvSystem2Print(canvas, 6, records, "gpm");
+      canvas.SetOutputFile(out);
+    });
+  }
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_MultiCaseReportPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

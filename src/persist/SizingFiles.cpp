@@ -193,16 +193,12 @@ void LoadComboChange(Tcalderform& page, const ui::TEventParams&) {
 }
 
 void BindSizingFileHandlers(Tcalderform& page) {
-  using Handler = void (*)(Tcalderform&, const ui::TEventParams&);
-  const auto bind = [&page](const ui::TControl& control, const char* event, Handler handler) {
-    page.Bind(control, event, [&page, handler](const ui::TEventParams& p) { handler(page, p); });
-  };
-  bind(page.SaveMenu, "click", SaveMenuClick);
-  bind(page.savebutton, "click", savebuttonClick);
-  bind(page.SaveAsEdit, "keydown", SaveAsEditAsyncKeyDown);
-  bind(page.LoadMenu, "click", LoadMenuClick);
-  bind(page.Loadbutton, "click", LoadbuttonClick);
-  bind(page.LoadCombo, "change", LoadComboChange);
+  ui::BindPageHandler(page, page.SaveMenu, "click", SaveMenuClick);
+  ui::BindPageHandler(page, page.savebutton, "click", savebuttonClick);
+  ui::BindPageHandler(page, page.SaveAsEdit, "keydown", SaveAsEditAsyncKeyDown);
+  ui::BindPageHandler(page, page.LoadMenu, "click", LoadMenuClick);
+  ui::BindPageHandler(page, page.Loadbutton, "click", LoadbuttonClick);
+  ui::BindPageHandler(page, page.LoadCombo, "change", LoadComboChange);
   // The chosen file reaches the server with this event (the page script
   // reads a file when it is chosen); "Load" then restores it.
   page.Bind(page.IWFile1, "change", [](const ui::TEventParams&) {});

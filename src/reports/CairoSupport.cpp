@@ -1,5 +1,8 @@
 #include "reports/CairoSupport.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kesu::reports::detail {
 
 namespace {
@@ -7,6 +10,43 @@ namespace {
 struct FontDescriptionFree {
   void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
 };
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// The number of lines from the top of the layout whose bottom lies within
+// `height` (pango units); at least one.
+int LinesWithin(PangoLayout* layout, int height) {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  int lines = 0;
+  do {
+    int top = 0, bottom = 0;
+    pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+    if (bottom > height) break;
+    ++lines;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  return std::max(lines, 1);
+}
+
+// The start of the ellipsis pango put into a one-line layout (a byte index
+// into its text), or the text's length when the line needed none.
+std::size_t EllipsisStart(PangoLayout* line) {
+  const PangoLayoutLine* first = pango_layout_get_line_readonly(line, 0);
+  for (const GSList* run = first->runs; run != nullptr; run = run->next) {
+    const auto* item = static_cast<const PangoGlyphItem*>(run->data)->item;
+    if ((item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) != 0) {
+      return static_cast<std::size_t>(item->offset);
+    }
+  }
+  return std::strlen(pango_layout_get_text(line));
+}
+
+// The start of the last UTF-8 character of a non-empty text.
+std::size_t LastCharacter(std::string_view text) {
+  std::size_t at = text.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
 
 }  // namespace
 
@@ -35,6 +75,43 @@ LayoutPtr MakeTextLayout(cairo_t* cr, std::string_view text, const std::string& 
                                                                             : PANGO_ALIGN_LEFT);
   pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
   return layout;
+}
+
+// The cut is made by hand rather than with pango's own height limit: pango
+// drops whole paragraphs past the height without any mark, and cairo would
+// keep the text behind its ellipsis in the PDF, where a reader copying or
+// searching the text finds words that are not shown.
+std::string FitTextInBox(cairo_t* cr, std::string_view text, const std::string& family, double size,
+                         bool bold, double width, double height, TAlignment alignment) {
+  if (width <= 0 || height <= 0 || text.empty()) return std::string(text);
+  const LayoutPtr whole = MakeTextLayout(cr, text, family, size, bold, width, alignment);
+  const int lineCount = pango_layout_get_line_count(whole.get());
+  const int kept = LinesWithin(whole.get(), static_cast<int>(height * PANGO_SCALE));
+  if (kept >= lineCount) return std::string(text);
+
+  // Lines above the last one kept stay as they are; the last one shows as
+  // much of its paragraph as fits with the ellipsis after it.
+  const PangoLayoutLine* last = pango_layout_get_line_readonly(whole.get(), kept - 1);
+  const auto start = static_cast<std::size_t>(last->start_index);
+  std::string_view rest = text.substr(start);
+  rest = rest.substr(0, rest.find_first_of("\r\n"));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+
+  const LayoutPtr line = MakeTextLayout(cr, std::string(rest) + std::string(kEllipsis), family,
+                                        size, bold, 0, alignment);
+  pango_layout_set_width(line.get(), static_cast<int>(width * PANGO_SCALE));
+  pango_layout_set_ellipsize(line.get(), PANGO_ELLIPSIZE_END);  // one line, cut at its end
+  std::string shown(rest.substr(0, std::min(EllipsisStart(line.get()), rest.size())));
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+
+  // Laid out again as plain text, the kept lines must break where they did;
+  // should the last one still wrap, it gives up characters until it fits.
+  for (;;) {
+    std::string fitted = std::string(text.substr(0, start)) + shown + std::string(kEllipsis);
+    const LayoutPtr check = MakeTextLayout(cr, fitted, family, size, bold, width, alignment);
+    if (pango_layout_get_line_count(check.get()) <= kept || shown.empty()) return fitted;
+    shown.erase(LastCharacter(shown));
+  }
 }
 
 double LineHeight(cairo_t* cr, const std::string& family, double size, bool bold) {

@@ -34,6 +34,14 @@ using LayoutPtr = std::unique_ptr<PangoLayout, GObjectUnref>;
 LayoutPtr MakeTextLayout(cairo_t* cr, std::string_view text, const std::string& family, double size,
                          bool bold, double width, TAlignment alignment);
 
+// The text to show in a box of `width` x `height` points: `text` itself when
+// its lines, wrapped at the width, fit the height; otherwise the lines that
+// fit (at least the first), the last of them ending in an ellipsis ("\u2026")
+// that replaces what is left out. Laid out with MakeTextLayout at the width,
+// the result never runs below the box.
+std::string FitTextInBox(cairo_t* cr, std::string_view text, const std::string& family, double size,
+                         bool bold, double width, double height, TAlignment alignment);
+
 // The height in points of one line of the font.
 double LineHeight(cairo_t* cr, const std::string& family, double size, bool bold);
 

@@ -30,15 +30,27 @@ double Points(double inches) {
 // Each page is a cairo recording surface in points; the pages are replayed
 // into the PDF surface once the output file is known.
 struct TCodeCanvas::Impl {
+  // A cell of the current line, waiting for the line's height: its stop,
+  // shade and pen as they were when the cell was opened and its texts laid
+  // out (to the cell's width) when they were printed.
+  struct Cell {
+    double Left, Width, Margin, Shade;
+    TBorders Borders;
+    TColor Pen;
+    double PenWidth;
+    std::vector<detail::LayoutPtr> Texts;
+  };
+
   std::vector<SurfacePtr> Pages;
   CairoPtr Cr;  // draws on the last page
+  std::vector<Cell> Row;
 };
 
 TCodeCanvas::TCodeCanvas(TPageOrientation orientation)
     : impl_(std::make_unique<Impl>()),
       pageWidth_(orientation == TPageOrientation::Landscape ? kLetterLong : kLetterShort),
       pageHeight_(orientation == TPageOrientation::Landscape ? kLetterShort : kLetterLong) {
-  NewPage();
+  StartPage();
   AdjustLine();
 }
 
@@ -49,6 +61,11 @@ int TCodeCanvas::PageCount() const {
 }
 
 void TCodeCanvas::NewPage() {
+  EndRow();
+  StartPage();
+}
+
+void TCodeCanvas::StartPage() {
   cairo_rectangle_t extents{0, 0, Points(pageWidth_), Points(pageHeight_)};
   SurfacePtr page(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
   CheckStatus(cairo_surface_status(page.get()), "Cannot start a report page");
@@ -80,9 +97,57 @@ void TCodeCanvas::AdjustLine() {
 }
 
 void TCodeCanvas::NewLine() {
-  lineTop_ += lineHeight_;
+  lineTop_ += std::max(lineHeight_, EndRow());
   tabIndex_ = -1;
-  if (lineTop_ + lineHeight_ > pageHeight_ - kMargin) NewPage();
+  if (lineTop_ + lineHeight_ > pageHeight_ - kMargin) StartPage();
+}
+
+double TCodeCanvas::EndRow() {
+  if (impl_->Row.empty()) return 0;
+  std::vector<Impl::Cell> row = std::move(impl_->Row);
+  impl_->Row.clear();
+
+  double height = lineHeight_;
+  for (const Impl::Cell& cell : row) {
+    for (const detail::LayoutPtr& text : cell.Texts) {
+      int width = 0, textHeight = 0;
+      pango_layout_get_size(text.get(), &width, &textHeight);
+      height = std::max(height, static_cast<double>(textHeight) / PANGO_SCALE / kPointsPerInch);
+    }
+  }
+  // A row is never split over two pages; one taller than a whole page can
+  // only start at the top of one.
+  const bool moved = lineTop_ + height > pageHeight_ - kMargin && lineTop_ > kMargin;
+  if (moved) StartPage();
+
+  // Shades first, so that neither texts nor the borders of a neighbour are
+  // painted over.
+  for (const Impl::Cell& cell : row) {
+    if (cell.Shade > 0) ShadeRect(cell.Left, lineTop_, cell.Width, height, cell.Shade);
+  }
+  cairo_t* cr = impl_->Cr.get();
+  for (const Impl::Cell& cell : row) {
+    for (const detail::LayoutPtr& text : cell.Texts) {
+      // Laid out on the previous page's context: bring it to this one.
+      if (moved) pango_cairo_update_layout(cr, text.get());
+      detail::ShowLayout(cr, text.get(), Points(cell.Left + cell.Margin), Points(lineTop_));
+    }
+  }
+  const TColor pen = pen_;
+  const double penWidth = penWidth_;
+  const double bottom = lineTop_ + height;
+  for (const Impl::Cell& cell : row) {
+    pen_ = cell.Pen;
+    penWidth_ = cell.PenWidth;
+    const double right = cell.Left + cell.Width;
+    if (cell.Borders.Left) Line(cell.Left, lineTop_, cell.Left, bottom);
+    if (cell.Borders.Top) Line(cell.Left, lineTop_, right, lineTop_);
+    if (cell.Borders.Right) Line(right, lineTop_, right, bottom);
+    if (cell.Borders.Bottom) Line(cell.Left, bottom, right, bottom);
+  }
+  pen_ = pen;
+  penWidth_ = penWidth;
+  return height;
 }
 
 void TCodeCanvas::DrawText(double left, double top, double width, std::string_view text,
@@ -118,14 +183,9 @@ void TCodeCanvas::Tab(std::optional<double> shadeOverride) {
     throw TReportError("A drawn report moved past its last tab stop");
   }
   const TabStop& tab = tabs_[static_cast<std::size_t>(++tabIndex_)];
-  const double shade = shadeOverride.value_or(tab.Shade);
-  if (shade > 0) ShadeRect(tab.Left, lineTop_, tab.Width, lineHeight_, shade);
-  const double right = tab.Left + tab.Width;
-  const double bottom = lineTop_ + lineHeight_;
-  if (tab.Borders.Left) Line(tab.Left, lineTop_, tab.Left, bottom);
-  if (tab.Borders.Top) Line(tab.Left, lineTop_, right, lineTop_);
-  if (tab.Borders.Right) Line(right, lineTop_, right, bottom);
-  if (tab.Borders.Bottom) Line(tab.Left, bottom, right, bottom);
+  Impl::Cell cell{tab.Left,    tab.Width, tab.Margin, shadeOverride.value_or(tab.Shade),
+                  tab.Borders, pen_,      penWidth_,  {}};
+  impl_->Row.push_back(std::move(cell));
 }
 
 void TCodeCanvas::Print(std::string_view text) {
@@ -133,8 +193,11 @@ void TCodeCanvas::Print(std::string_view text) {
     DrawText(kMargin, lineTop_, pageWidth_ - 2 * kMargin, text, TAlignment::Left);
     return;
   }
+  if (text.empty()) return;
   const TabStop& tab = tabs_[static_cast<std::size_t>(tabIndex_)];
-  DrawText(tab.Left + tab.Margin, lineTop_, tab.Width - 2 * tab.Margin, text, tab.Alignment);
+  impl_->Row.back().Texts.push_back(
+      detail::MakeTextLayout(impl_->Cr.get(), text, family_, fontSize_, bold_,
+                             Points(tab.Width - 2 * tab.Margin), tab.Alignment));
 }
 
 void TCodeCanvas::Line(double x1, double y1, double x2, double y2) {
@@ -181,7 +244,8 @@ void TCodeCanvas::TextAt(double x, double y, std::string_view text, TAlignment a
   detail::ShowLayout(impl_->Cr.get(), layout.get(), left, Points(y));
 }
 
-void TCodeCanvas::WritePdf(const std::filesystem::path& file) const {
+void TCodeCanvas::WritePdf(const std::filesystem::path& file) {
+  EndRow();
   const SurfacePtr surface(
       cairo_pdf_surface_create(file.c_str(), Points(pageWidth_), Points(pageHeight_)));
   CheckStatus(cairo_surface_status(surface.get()), "Cannot create the PDF file " + file.string());

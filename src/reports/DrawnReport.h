@@ -29,6 +29,13 @@ struct TColor {
 // cells. Texts are measured and drawn with pango in the current font. A line
 // that would pass the bottom margin starts a new page. What is drawn is kept
 // as vector recordings and written out by TCodeReportEngine afterwards.
+//
+// The cells of a line are held until the line ends (NewLine, NewPage or
+// writing the pages): a cell's text wraps within the cell (between words, or
+// inside a word wider than the cell) and the row grows to the height of its
+// tallest cell, so a long text never runs into a neighbouring cell or row.
+// A row that no longer fits above the bottom margin moves whole to the next
+// page.
 class TCodeCanvas {
  public:
   static constexpr double kMargin = 0.5;  // inches, on every side
@@ -49,9 +56,10 @@ class TCodeCanvas {
   void SetBold(bool bold);
   void SetPen(TColor color, double widthPoints);
 
-  // The current line: its top and height in inches. NewLine moves below it
-  // (starting a new page when the next line would pass the bottom margin);
-  // AdjustLine re-measures its height for the current font.
+  // The current line: its top and height in inches. NewLine draws the cells
+  // of the line and moves below it, by the line height or the height of a
+  // grown row (starting a new page when the next line would pass the bottom
+  // margin); AdjustLine re-measures the line height for the current font.
   double LineTop() const { return lineTop_; }
   double LineHeight() const { return lineHeight_; }
   void NewLine();
@@ -69,11 +77,13 @@ class TCodeCanvas {
   void ClearTabs();
   void SetTab(std::optional<double> left, TAlignment alignment, double width, double margin,
               TBorders borders, double shadePercent = 0);
-  // Moves to the next tab stop (the first one after a new line) and draws
-  // its cell: shade (or `shadeOverride`), then the borders with the pen.
-  // Throws TReportError when the line has no further stop.
+  // Moves to the next tab stop (the first one after a new line) and opens
+  // its cell: shade (or `shadeOverride`), then the borders with the pen, as
+  // they stand now, drawn when the line ends. Throws TReportError when the
+  // line has no further stop.
   void Tab(std::optional<double> shadeOverride = std::nullopt);
-  // Prints in the current tab stop's cell with its alignment.
+  // Prints in the current tab stop's cell with its alignment, in the current
+  // font, wrapped to the cell's width inside its margins.
   void Print(std::string_view text);
 
   // Free drawing, inches from the top left corner of the paper.
@@ -88,8 +98,9 @@ class TCodeCanvas {
   void SetOutputFile(std::filesystem::path file) { outputFile_ = std::move(file); }
   const std::filesystem::path& OutputFile() const { return outputFile_; }
 
-  // Writes every page drawn so far into a PDF file (fonts embedded).
-  void WritePdf(const std::filesystem::path& file) const;
+  // Ends the current line's cells and writes every page drawn so far into a
+  // PDF file (fonts embedded).
+  void WritePdf(const std::filesystem::path& file);
 
  private:
   struct TabStop {
@@ -101,6 +112,11 @@ class TCodeCanvas {
   struct Impl;
 
   void DrawText(double left, double top, double width, std::string_view text, TAlignment alignment);
+  // Starts a fresh page without ending the current line's cells.
+  void StartPage();
+  // Draws the cells of the current line and returns the height of the row
+  // (0 when the line has no cells).
+  double EndRow();
 
   std::unique_ptr<Impl> impl_;
   double pageWidth_, pageHeight_;

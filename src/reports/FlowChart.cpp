@@ -473,21 +473,14 @@ void PrintPDFClick(Tcalderform& page, const ui::TEventParams& /*params*/) {
         });
       },
       output);
-  if (!result.Ok) {
-    page.Session().amessage = result.ErrorMessage;
-    app.ShowMessage(result.ErrorMessage);
-  }
+  TellFailure(app, result, page.Session().amessage);
 }
 
 void BindChartHandlers(Tcalderform& page) {
-  using Handler = void (*)(Tcalderform&, const ui::TEventParams&);
-  const auto bind = [&page](const ui::TControl& control, const char* event, Handler handler) {
-    page.Bind(control, event, [&page, handler](const ui::TEventParams& p) { handler(page, p); });
-  };
-  bind(page.ChartButton, "click", ChartButtonClick);
-  bind(page.areachart, "click", areachartClick);
-  bind(page.PrintPDF, "click", PrintPDFClick);
-  bind(page.Chartclose, "click", ChartcloseClick);
+  ui::BindPageHandler(page, page.ChartButton, "click", ChartButtonClick);
+  ui::BindPageHandler(page, page.areachart, "click", areachartClick);
+  ui::BindPageHandler(page, page.PrintPDF, "click", PrintPDFClick);
+  ui::BindPageHandler(page, page.Chartclose, "click", ChartcloseClick);
 }
 
 }  // namespace kesu::reports

@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <numbers>
+#include <string_view>
 
 #include "reports/ReportFonts.h"
+#include "reports/ReportLayout.h"
 
 namespace kesu::reports {
 
@@ -74,6 +76,22 @@ void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double w
   cairo_line_to(cr, kDesignWidth - 20, 170);
   cairo_stroke(cr);
   cairo_restore(cr);
+}
+
+void ShowBrandLetterhead(TReportPage& report, int identity) {
+  const struct {
+    std::string_view Name;
+    int Brand;
+  } kLetterheads[] = {{"MinisetLH", 1}, {"CleanspanLH", 2}, {"CalderLH", 3}};
+  const int shown = identity == 1 || identity == 2 ? identity : 3;
+  for (const auto& letterhead : kLetterheads) {
+    report.SetDrawing(letterhead.Name,
+                      [brand = letterhead.Brand](cairo_t* cr, double left, double top, double width,
+                                                 double height) {
+                        DrawLetterhead(cr, brand, left, top, width, height);
+                      });
+    report.SetVisible(letterhead.Name, letterhead.Brand == shown);
+  }
 }
 
 }  // namespace kesu::reports

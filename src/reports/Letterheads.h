@@ -5,11 +5,18 @@ typedef struct _cairo cairo_t;  // NOLINT(bugprone-reserved-identifier,modernize
 
 namespace kesu::reports {
 
+class TReportPage;
+
 // The letterhead of a brand (the session's Identity: 1 Miniset, 2 Cleanspan,
 // anything else Calder): a valve symbol, the brand name and a rule, drawn as
 // vectors into the rectangle (points) of a cairo context, so a PDF keeps it
 // sharp and small.
 void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double width,
                     double height);
+
+// The three letterhead drawings of a layout page, "MinisetLH", "CleanspanLH"
+// and "CalderLH": each draws its own brand and only the one of `identity`
+// (1 Miniset, 2 Cleanspan, anything else Calder) is shown.
+void ShowBrandLetterhead(TReportPage& report, int identity);
 
 }  // namespace kesu::reports

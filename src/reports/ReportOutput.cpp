@@ -98,6 +98,12 @@ void OpenReportWindow(ui::TWebApplication& app, std::string_view url, std::strin
   app.AddToInitProc(ReportWindowScript(url, windowName));
 }
 
+void TellFailure(ui::TWebApplication& app, const TRenderResult& result, std::string& message) {
+  if (result.Ok) return;
+  message = result.ErrorMessage;
+  app.ShowMessage(result.ErrorMessage);
+}
+
 TRenderResult RenderReportFile(ui::TWebApplication& app, const TReportPage& page,
                                const TReportOutput& output, const TReportNumbers& numbers) {
   TRenderResult result;

@@ -65,6 +65,11 @@ struct TRenderResult {
   std::string ErrorMessage;
 };
 
+// Tells the user of a report that failed: `message` (the session's last
+// message) keeps the result's message and the page shows it. A report that
+// succeeded changes nothing.
+void TellFailure(ui::TWebApplication& app, const TRenderResult& result, std::string& message);
+
 // The common steps of a layout report after its page is filled: picks a
 // free file name in the session's cache folder, lays the page out and writes
 // it with the format's renderer (pictures come from the application's files

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -142,6 +143,25 @@ std::string DrawingAsSvg(const TComponent& item) {
   return svg;
 }
 
+// A text box of the HTML page is at least one line high, as the PDF always
+// shows the first line of a text; the line height is the page style's.
+constexpr double kHtmlLineHeight = 1.15;
+
+// A context that lays texts out as the PDF renderer does, writing nothing.
+class TTextMeasure {
+ public:
+  TTextMeasure()
+      : surface_(cairo_pdf_surface_create_for_stream(nullptr, nullptr, 612, 792)),
+        cr_(cairo_create(surface_.get())) {
+    CheckStatus(cairo_status(cr_.get()), "Cannot lay out the report texts");
+  }
+  cairo_t* Context() const { return cr_.get(); }
+
+ private:
+  SurfacePtr surface_;
+  CairoPtr cr_;
+};
+
 }  // namespace
 
 TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& filesFolder) {
@@ -149,6 +169,7 @@ TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& fil
   layout.Title = page.FullName();
   layout.Width = page.Width();
   layout.Height = page.Height();
+  const TTextMeasure measure;
   for (const TComponent& component : page.Components()) {
     if (!component.Visible) continue;
     TComponent item = component;
@@ -161,6 +182,11 @@ TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& fil
         RequireFont(item.Font.Name, item.Font.Bold);
         item.Font.Name = MappedFontFamily(item.Font.Name);
         if (item.Text.empty()) continue;
+        // A text longer than its box is cut there, so it never runs over
+        // what lies below it.
+        item.Text =
+            detail::FitTextInBox(measure.Context(), item.Text, item.Font.Name, item.Font.Size,
+                                 item.Font.Bold, item.Width, item.Height, item.Alignment);
         break;
       case TComponentKind::Picture: {
         const std::filesystem::path file = filesFolder / item.File;
@@ -289,7 +315,9 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
                      "body{margin:0;background:#fff}\n"
                      ".page{position:relative;overflow:hidden;margin:0 auto}\n"
                      ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
-                     ".t{white-space:pre-wrap;line-height:1.15;color:#000}\n"
+                     ".t{white-space:pre-wrap;line-height:" +
+                     Pt(kHtmlLineHeight) +
+                     ";color:#000;overflow:hidden}\n"
                      "</style>\n</head>\n<body>\n<div class=\"page\" style=\"width:" +
                      Pt(layout.Width) + "pt;height:" + Pt(layout.Height) + "pt\">\n";
   std::string lines;
@@ -303,7 +331,11 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
         const char* align = item.Alignment == TAlignment::Center  ? "center"
                             : item.Alignment == TAlignment::Right ? "right"
                                                                   : "left";
-        html += "<div class=\"t\" style=\"" + box + ";font-family:'" +
+        // The text is cut to its box already; should the browser's font
+        // still run longer, the box hides the rest.
+        const double height = std::max(item.Height, kHtmlLineHeight * item.Font.Size);
+        html += "<div class=\"t\" style=\"left:" + Pt(item.Left) + "pt;top:" + Pt(item.Top) +
+                "pt;width:" + Pt(item.Width) + "pt;height:" + Pt(height) + "pt;font-family:'" +
                 ui::HtmlEscape(item.Font.Name) + "',sans-serif;font-size:" + Pt(item.Font.Size) +
                 "pt;font-weight:" + (item.Font.Bold ? "bold" : "normal") + ";text-align:" + align +
                 "\">" + ui::HtmlEscape(item.Text) + "</div>\n";

@@ -250,10 +250,7 @@ TRenderResult GenerateReport(Tcalderform& page, TReportFormat format,
   TRenderResult result = RunLayoutReport(
       app, kSingleCaseDefinition,
       [&page](TReportPage& report) { FillSingleCaseReport(report, page); }, output, numbers);
-  if (!result.Ok) {
-    page.Session().amessage = result.ErrorMessage;
-    app.ShowMessage(result.ErrorMessage);
-  }
+  TellFailure(app, result, page.Session().amessage);
   return result;
 }
 
@@ -267,12 +264,8 @@ void HTML1Click(Tcalderform& page, const ui::TEventParams& /*params*/) {
 }
 
 void BindReportHandlers(Tcalderform& page) {
-  using Handler = void (*)(Tcalderform&, const ui::TEventParams&);
-  const auto bind = [&page](const ui::TControl& control, const char* event, Handler handler) {
-    page.Bind(control, event, [&page, handler](const ui::TEventParams& p) { handler(page, p); });
-  };
-  bind(page.PDF1, "click", PDF1Click);
-  bind(page.HTML1, "click", HTML1Click);
+  ui::BindPageHandler(page, page.PDF1, "click", PDF1Click);
+  ui::BindPageHandler(page, page.HTML1, "click", HTML1Click);
 }
 
 }  // namespace kesu::reports

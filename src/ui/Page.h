@@ -142,4 +142,12 @@ class TPage {
   std::string fingerprint_;  // scratch buffer
 };
 
+// Connects an event of a control of `page` to a handler of an upper layer
+// written as a free function of the page: handler(page, params).
+template <class Page>
+void BindPageHandler(Page& page, const TControl& control, std::string_view event,
+                     void (*handler)(Page&, const TEventParams&)) {
+  page.Bind(control, event, [&page, handler](const TEventParams& p) { handler(page, p); });
+}
+
 }  // namespace kesu::ui

@@ -302,7 +302,8 @@ Tcalderform::Tcalderform(TWebApplication& app)
       ChartButton(NewButton(*this, "ChartButton", ActionsRegion, "Chart")),
       VersionLabel(NewLabel(*this, "VersionLabel", ActionsRegion, "Version 6.000")),
       MCbuttonAccept(NewButton(*this, "MCbuttonAccept", ActionsRegion, "")),
-      MCbuttonCancel(NewButton(*this, "MCbuttonCancel", ActionsRegion, "Cancel")),
+      MCbuttonCancel(
+          NewButton(*this, "MCbuttonCancel", ActionsRegion, std::string(text::kCancelSequence))),
       // Results beside the inputs.
       ResultsRegion(NewRegion(*this, "ResultsRegion", &SizingArea, "results")),
       ResultsStaleLabel(
@@ -364,6 +365,7 @@ void Tcalderform::SetInitialControlState() {
   MultiCase1.Hint =
       "Multi-case produces a printable tabular report based on 2 to 6 selected sizings";
   PasswordEdit.Password = true;
+  MCbuttonCancel.Hint = std::string(text::kCancelSequenceHint);
   GageP.Hint = "Gage pressur";
   UpDiamEdit.Hint = "*Nominal Pipe Size";
   DownDiamEdit.Hint = "*Nominal Pipe Size";

@@ -166,6 +166,9 @@ void Tcalderform::Initializeinputs() {
   s.NonAmbientData.NonAmbient = false;
   s.NonAmbientData.Superheatfactor = 1;
   s.UserMaterialLoaded = false;
+  // A restored or new page starts with no sequence: nothing a sequence left
+  // half way can reach a later report.
+  CancelSequence();
   s.EnhancedMNM = false;
   ClearTrimValues();
   s.Charttype = 0;

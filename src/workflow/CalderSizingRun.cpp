@@ -182,8 +182,8 @@ SizingInputs Tcalderform::ReadSizingInputs() {
   const bool liquid = LiquidRB.Checked;
   const bool gas = !liquid && GasRB.Checked;
 
-  // 1. The data sheet is never offered.
-  Datasheetmenuitem1.Visible = false;
+  // 1. The data sheet is offered with the advanced tools.
+  Datasheetmenuitem1.Visible = AdvancedToolsEnabled();
 
   // 2. Fluid index in the active list.
   const TMatData& fluids = ActiveFluidList();
@@ -205,7 +205,7 @@ SizingInputs Tcalderform::ReadSizingInputs() {
   // 5. Calculation mode.
   if (CvRB.Checked) {
     MMNRB.Visible = true;
-    EnhMNM.Visible = false;
+    EnhMNM.Visible = AdvancedToolsEnabled();
     Flowlabel.Caption = std::string(text::kFlowRate);
     calc.SetCalcforCv(true);
     s.FlowNorm = NumberOf(Flowedit);
@@ -218,6 +218,9 @@ SizingInputs Tcalderform::ReadSizingInputs() {
     calc.SetCalcforCv(false);
     ChartButton.Visible = true;
   }
+  // Leaving the Enhanced NMM results (another results mode, flow mode) ends
+  // its sequence: its conditions were accepted for that view alone.
+  if (s.EnhancedMNM && SequenceCollecting() && !EnhMNM.Checked) CancelSequence();
 
   // 6. Fluid properties from the active list.
   LoadFluidProperties(calc, liquid, gas);

@@ -22,6 +22,16 @@ inline constexpr std::string_view kSwitchToGage = "Switch to Gage P entry";
 inline constexpr std::string_view kVersionPrefix = "Version: ";
 inline constexpr std::string_view kInvalidPassword = "Invalid password";
 
+// Multi-case and Enhanced NMM sequences: the accept button's prompts.
+inline constexpr std::string_view kMinimumConditionsPrompt = "Minimum Conditions; Accept?";
+inline constexpr std::string_view kNormalConditionsPrompt = "Normal Conditons; Accept?";
+inline constexpr std::string_view kMaximumConditionsPrompt = "Maximum Conditions; Accept?";
+inline constexpr std::string_view kCasePromptPrefix = "Case No. ";
+inline constexpr std::string_view kCasePromptSuffix = " Accept?";
+inline constexpr std::string_view kCancelSequence = "Cancel";
+inline constexpr std::string_view kCancelSequenceHint =
+    "Leaves the sequence; the conditions accepted so far are dropped";
+
 // Messages.
 inline constexpr std::string_view kClickRefresh = "Click refresh to update";
 inline constexpr std::string_view kFieldPrefix = "Field: ";

@@ -80,6 +80,10 @@ void Tcalderform::EnableAdvancedButtonClick(const TEventParams&) {
   AutoloadAdvancedtools1.Visible = true;
   MultiCase1.Visible = true;
   SpecflowRB.Visible = true;
+  // The data sheet and the Enhanced NMM results (a Cv sizing's) come with
+  // the advanced tools; every sizing run keeps them so.
+  Datasheetmenuitem1.Visible = true;
+  EnhMNM.Visible = CvRB.Checked;
 }
 
 }  // namespace kesu

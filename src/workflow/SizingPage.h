@@ -118,8 +118,7 @@ class Tcalderform : public ui::TPage {
   // Starts a sequence of the session's ActiveMCsetup.Cases conditions with
   // no record yet: the accept button shows the first prompt.
   void StartMultiCase();
-  // Ends a sequence that is collecting, dropping what it recorded; a
-  // sequence that is not collecting is left alone.
+  // Ends any sequence: hides its buttons and drops its records.
   void CancelSequence();
   bool SequenceCollecting() const { return MCbuttonAccept.Visible; }
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A folder of its own for one test, removed afterwards.
 class TempFolder {
@@ -81,4 +83,24 @@ inline std::string PdfInfoField(const std::filesystem::path& file, const std::st
   std::string value = info.substr(start, end - start);
   value.erase(0, value.find_first_not_of(' '));
   return value;
+}
+
+// The words of a PDF with their boxes (points from the top left corner of
+// the page), as pdftotext -bbox finds them.
+struct PdfWord {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string Text;  // as pdftotext writes it: &, < and > escaped
+};
+
+inline std::vector<PdfWord> PdfWords(const std::filesystem::path& file) {
+  const std::string html = CommandOutput("pdftotext -bbox " + Quote(file) + " -");
+  static const std::regex kWord(
+      R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), kWord);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+  }
+  return words;
 }

@@ -132,6 +132,97 @@ TEST(HtmlRenderer, WritesEveryTextEscapedAndThePageSelfContained) {
   EXPECT_EQ(html.find("Hidden text"), std::string::npos);
 }
 
+// Texts too long for their boxes: many words, one word without a break and
+// many short lines. Each token starts with "zq" so its words can be told
+// from the rest of the page.
+std::string Tokens(int count, const std::string& separator) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? separator : "") + "zq" + std::to_string(i);
+  return text;
+}
+
+TEST(PdfRenderer, ATextLongerThanItsBoxIsCutWithAnEllipsisAndNeverRunsBelowIt) {
+  const struct {
+    const char* Name;
+    std::string Text;
+  } kCases[] = {{"many words", Tokens(80, " ")},
+                {"one long word", "zq" + std::string(500, 'x')},
+                {"many lines", Tokens(30, "\n")},
+                {"many lines, CR LF", Tokens(30, "\r\n")}};
+  // "Narrow": 300 x 14 points at (36, 70); the caption "Valve Size:" lies
+  // below it at 110.
+  constexpr double kBottom = 70 + 14;
+  for (const auto& c : kCases) {
+    TempFolder folder;
+    TReportPage page = DemoPage();
+    page.SetText("Narrow", c.Text);
+    const auto file = folder.Path() / "Cut.pdf";
+    WritePdf(LayOutPage(page, InstalledFiles()), file);
+
+    int shown = 0;
+    bool ellipsis = false;
+    for (const PdfWord& word : PdfWords(file)) {
+      const bool cut = word.Text.find("\xE2\x80\xA6") != std::string::npos;
+      if (word.Text.rfind("zq", 0) != 0 && !cut) continue;
+      ++shown;
+      ellipsis = ellipsis || cut;
+      EXPECT_LE(word.yMax, kBottom + 1) << c.Name << ": " << word.Text << " runs below the box";
+      EXPECT_LE(word.xMax, 36 + 300 + 1) << c.Name << ": " << word.Text;
+    }
+    EXPECT_GT(shown, 0) << c.Name;
+    EXPECT_TRUE(ellipsis) << c.Name << ": no visible cut";
+    const std::string text = CommandOutput("pdftotext -layout " + Quote(file) + " -");
+    EXPECT_NE(text.find("Valve Size:"), std::string::npos) << c.Name << "\n" << text;
+    EXPECT_EQ(text.find("zq29"), std::string::npos) << c.Name << ": the end is shown\n" << text;
+  }
+}
+
+TEST(PdfRenderer, ATextThatFitsItsBoxIsShownWholeWithoutEllipsis) {
+  const std::string layout = R"({"reports": {"Fit": {"page": {"width": 612, "height": 792,
+    "components": [
+      {"type": "text", "name": "Tall", "left": 36, "top": 36, "width": 300, "height": 60,
+       "text": ""},
+      {"type": "text", "name": "Line", "left": 36, "top": 100, "width": 300, "height": 12,
+       "text": ""}]}}}})";
+  TReportPage page = TReportProject::Parse(layout, "fit").NewPage("Fit");
+  page.SetText("Tall", "First line\nSecond line\nThird line");
+  page.SetText("Line", "Exactly what was typed, kept whole");
+  TempFolder folder;
+  const auto file = folder.Path() / "Fits.pdf";
+  WritePdf(LayOutPage(page, InstalledFiles()), file);
+  const std::string text = CommandOutput("pdftotext -layout " + Quote(file) + " -");
+  for (const char* line :
+       {"First line", "Second line", "Third line", "Exactly what was typed, kept whole"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+  EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << text;
+  // The lines keep their order down the page, one below the other.
+  EXPECT_LT(text.find("First line"), text.find("Second line"));
+  EXPECT_LT(text.find("Second line"), text.find("Third line"));
+}
+
+TEST(HtmlRenderer, ATextLongerThanItsBoxShowsWhatThePdfShowsAndTheBoxClipsTheRest) {
+  TempFolder folder;
+  TReportPage page = DemoPage();
+  page.SetText("Narrow", Tokens(80, " "));
+  page.SetText("Title", "Short title");
+  const TPageLayout layout = LayOutPage(page, InstalledFiles());
+  const std::string& cut = layout.Items[1].Text;  // "Narrow": one line of 300 points
+  EXPECT_EQ(cut.rfind("zq0 zq1 ", 0), 0u) << cut;
+  EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6") << cut;
+  EXPECT_EQ(cut.find("zq29"), std::string::npos) << cut;
+  EXPECT_EQ(layout.Items[0].Text, "Short title");
+
+  const auto file = folder.Path() / "Cut1.htm";
+  WriteHtmlPage(layout, file);
+  const std::string html = ReadFile(file);
+  EXPECT_NE(html.find(".t{white-space:pre-wrap;line-height:1.15;color:#000;overflow:hidden}"),
+            std::string::npos);
+  EXPECT_NE(html.find(">" + cut + "</div>"), std::string::npos) << html;
+  EXPECT_NE(html.find(">Short title</div>"), std::string::npos);
+  EXPECT_EQ(html.find("zq29"), std::string::npos);
+}
+
 TEST(DrawnReport, DrawsATableWithTabStopsOnALandscapePage) {
   TempFolder folder;
   const auto file = folder.Path() / "testReport1.pdf";

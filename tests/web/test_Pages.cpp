@@ -182,7 +182,7 @@ TEST_F(PagesTest, AdminLoginAcceptsOnlyTheExactPasswordOnEnter) {
   }
 }
 
-TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
+TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusSpecifiedFlowAndTheDataSheet) {
   EnterSizingPage();
   // Hidden, the button cannot be used.
   EXPECT_EQ(Event("EnableAdvancedButton").Body, json({{"changes", json::array()}}));
@@ -198,7 +198,12 @@ TEST_F(PagesTest, EnablingTheAdvancedToolsRevealsMenusAndSpecifiedFlow) {
     EXPECT_TRUE(Control<ui::TMenuItem>("Case" + std::to_string(cases) + "menu").ShownInBrowser());
   }
   EXPECT_TRUE(Control<ui::TRadioButton>("SpecflowRB").Visible);
-  EXPECT_FALSE(Control<ui::TMenuItem>("Datasheetmenuitem1").Visible);
+  EXPECT_TRUE(Control<ui::TMenuItem>("Datasheetmenuitem1").ShownInBrowser());
+  EXPECT_TRUE(Control<ui::TRadioButton>("EnhMNM").Visible);
+  // and every sizing run keeps them.
+  ASSERT_EQ(Event("RefreshButton").Status, 200);
+  EXPECT_TRUE(Control<ui::TMenuItem>("Datasheetmenuitem1").ShownInBrowser());
+  EXPECT_TRUE(Control<ui::TRadioButton>("EnhMNM").Visible);
 }
 
 TEST_F(PagesTest, ACraftedRequestCannotReachTheAdministratorsSpecifiedFlowSearch) {
