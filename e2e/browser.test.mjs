@@ -83,6 +83,7 @@ test('admin login refuses a wrong password and accepts the right one', async () 
   await page.click('#MultiCase1');
   assert.deepEqual(await page.locator('#MultiCase1__box > ul > li > button').allTextContents(),
     ['2 Cases', '3 Cases', '4 Cases', '5 Cases', '6 Cases']);
+  await page.keyboard.press('Escape');
   await page.click('#Report1Menu');
   await page.locator('#Datasheetmenuitem1').waitFor();  // the data sheet comes with the tools
   assert.deepEqual(context.problems, []);
