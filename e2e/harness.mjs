@@ -2,8 +2,8 @@
 // the installed files, Chromium, and the steps every test takes. Needs
 // KESU_SERVER (the server binary) and KESU_FILES (the installed files).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -135,4 +135,24 @@ export function serverAndBrowser(hooks, extraArgs = []) {
     return page;
   };
   return env;
+}
+
+// The text of a PDF document, as pdftotext lays it out.
+export function pdfText(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), 'kesu-e2e-pdf-'));
+  try {
+    const file = join(folder, 'report.pdf');
+    writeFileSync(file, bytes);
+    return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The text of the PDF a report window shows.
+export async function reportText(context, popup) {
+  const response = await context.request.get(popup.url());
+  assert.equal(response.status(), 200);
+  assert.match(response.headers()['content-type'], /application\/pdf/);
+  return pdfText(await response.body());
 }

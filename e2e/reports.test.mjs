@@ -2,27 +2,11 @@
 // its own window, and the document holds the Cv the page shows.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, settled,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, settled, pdfText,
 } from './harness.mjs';
 
 const env = serverAndBrowser({ before, after });
-
-// The text of a PDF document, as pdftotext lays it out.
-function pdfText(bytes) {
-  const folder = mkdtempSync(join(tmpdir(), 'kesu-e2e-report-'));
-  try {
-    const file = join(folder, 'report.pdf');
-    writeFileSync(file, bytes);
-    return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
 
 // The calculated Cv of the results grid.
 function shownCv(page) {

@@ -3,26 +3,11 @@
 // printing it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, settled,
+  serverAndBrowser, newContext, openEntryPage, enterSizingPage, menu, settled, reportText,
 } from './harness.mjs';
 
 const env = serverAndBrowser({ before, after });
-
-function pdfText(bytes) {
-  const folder = mkdtempSync(join(tmpdir(), 'kesu-e2e-sequences-'));
-  try {
-    const file = join(folder, 'report.pdf');
-    writeFileSync(file, bytes);
-    return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
 
 // Records the names of the windows the page opens.
 async function recordWindowNames(context) {
@@ -47,20 +32,20 @@ async function enableAdvancedTools(page) {
   await page.locator('#MultiCase1').waitFor();
 }
 
-// The PDF a report window shows, as text.
-async function reportText(context, popup) {
-  const response = await context.request.get(popup.url());
-  assert.equal(response.status(), 200);
-  return pdfText(await response.body());
+// A new browser on the sizing page with the advanced tools enabled; it
+// records the names of the windows the page opens.
+async function administratorsPage(context) {
+  await recordWindowNames(context);
+  const page = await openEntryPage(context, env.server.base);
+  await enterSizingPage(page);
+  await enableAdvancedTools(page);
+  return page;
 }
 
 test('an administrator runs a three-case multi-case sequence and gets a three-column table', async () => {
   const context = await newContext(env.browser);
   try {
-    await recordWindowNames(context);
-    const page = await openEntryPage(context, env.server.base);
-    await enterSizingPage(page);
-    await enableAdvancedTools(page);
+    const page = await administratorsPage(context);
     await menu(page, 'MultiCase1', 'Case3menu');
     const accept = page.locator('#MCbuttonAccept');
     await accept.waitFor();
@@ -82,7 +67,7 @@ test('an administrator runs a three-case multi-case sequence and gets a three-co
     assert.deepEqual(await page.evaluate(() => window.openedWindowNames), ['test_Report']);
     await accept.waitFor({ state: 'hidden' });
 
-    const text = pdfText(await (await context.request.get(popup.url())).body());
+    const text = await reportText(context, popup);
     assert.match(text, /Multi-Case Report/);
     assert.match(text, /Parameter\s+Case 1\s+Case 2\s+Case 3/);
     assert.doesNotMatch(text, /Case 4/);
@@ -98,10 +83,7 @@ test('an administrator runs a three-case multi-case sequence and gets a three-co
 test('the data sheet keeps what was typed for the session and prints it as text', async () => {
   const context = await newContext(env.browser);
   try {
-    await recordWindowNames(context);
-    const page = await openEntryPage(context, env.server.base);
-    await enterSizingPage(page);
-    await enableAdvancedTools(page);
+    const page = await administratorsPage(context);
     await menu(page, 'Report1Menu', 'Datasheetmenuitem1');
     await page.locator('#Datatabs').waitFor();
 
