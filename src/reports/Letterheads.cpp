@@ -32,24 +32,24 @@ const TBrand& BrandOf(int identity) {
   }
 }
 
+// The valve symbol's box in its own drawing units.
+constexpr double kSymbolLeft = 30;
+constexpr double kSymbolTop = 40;
+constexpr double kSymbolHeight = 140;
+
 // The design is drawn in a 1200 x 200 band and scaled into the rectangle.
 constexpr double kDesignWidth = 1200;
 constexpr double kDesignHeight = 200;
 
 }  // namespace
 
-void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double width,
-                    double height) {
-  const TBrand& brand = BrandOf(identity);
-  const std::string family = MappedFontFamily("Arial");
-  RequireFont("Arial", true);  // never another family in place of the brand name's
-
+void DrawValveSymbol(cairo_t* cr, double left, double top, double height) {
+  const double scale = height / kSymbolHeight;
   cairo_save(cr);
   cairo_translate(cr, left, top);
-  cairo_scale(cr, width / kDesignWidth, height / kDesignHeight);
-
-  // Valve symbol: two triangles meeting at their tips, a stem and a ball.
-  cairo_set_source_rgb(cr, brand.Red, brand.Green, brand.Blue);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -kSymbolLeft, -kSymbolTop);
+  // Two triangles meeting at their tips, a stem and a ball.
   cairo_move_to(cr, 30, 60);
   cairo_line_to(cr, 110, 120);
   cairo_line_to(cr, 30, 180);
@@ -65,6 +65,21 @@ void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double w
   cairo_stroke(cr);
   cairo_arc(cr, 110, 120, 22, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double width,
+                    double height) {
+  const TBrand& brand = BrandOf(identity);
+  const std::string family = MappedFontFamily("Arial");
+  RequireFont("Arial", true);  // never another family in place of the brand name's
+
+  cairo_save(cr);
+  cairo_translate(cr, left, top);
+  cairo_scale(cr, width / kDesignWidth, height / kDesignHeight);
+
+  cairo_set_source_rgb(cr, brand.Red, brand.Green, brand.Blue);
+  DrawValveSymbol(cr, kSymbolLeft, kSymbolTop, kSymbolHeight);
 
   // The brand name and a rule under it.
   cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

@@ -14,6 +14,10 @@ class TReportPage;
 void DrawLetterhead(cairo_t* cr, int identity, double left, double top, double width,
                     double height);
 
+// The valve symbol of the letterheads in the current source colour, its
+// left and top edges at (left, top) and `height` high (it is 8/7 as wide).
+void DrawValveSymbol(cairo_t* cr, double left, double top, double height);
+
 // The three letterhead drawings of a layout page, "MinisetLH", "CleanspanLH"
 // and "CalderLH": each draws its own brand and only the one of `identity`
 // (1 Miniset, 2 Cleanspan, anything else Calder) is shown.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "reports/Letterheads.h"
+
 namespace {
 
 struct TColour {
@@ -67,25 +69,8 @@ bool DrawBanner(const std::string& folder) {
   SetColour(cr, kWhite);
   cairo_paint(cr);
 
-  // Valve symbol: two triangles meeting at their tips under a stem and a
-  // round actuator.
   SetColour(cr, kAccent);
-  cairo_move_to(cr, 12, 30);
-  cairo_line_to(cr, 34, 45);
-  cairo_line_to(cr, 12, 60);
-  cairo_close_path(cr);
-  cairo_move_to(cr, 56, 30);
-  cairo_line_to(cr, 34, 45);
-  cairo_line_to(cr, 56, 60);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_set_line_width(cr, 3);
-  cairo_move_to(cr, 34, 45);
-  cairo_line_to(cr, 34, 20);
-  cairo_stroke(cr);
-  cairo_arc(cr, 34, 15, 8, G_PI, 2 * G_PI);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  kesu::reports::DrawValveSymbol(cr, 12, 15, 45);
 
   Text(cr, "Control Valve Data Sheet", 30, 72, 32, false);
   SetColour(cr, kRule);
