@@ -14,6 +14,9 @@ struct THttpRequest {
   std::string Cookie;
   std::string ContentType;
   std::string Body;
+  // The client's address: the peer's, or the one a trusted reverse proxy
+  // forwarded for it.
+  std::string ClientAddress;
 };
 
 struct THttpResponse {

@@ -16,6 +16,9 @@ struct TServerOptions {
   std::filesystem::path FilesFolder = "files";
   std::chrono::seconds SessionTimeout = limits::kSessionTimeout;
   int Threads = limits::kWorkerThreads;
+  // The address of a reverse proxy whose X-Forwarded-For names the client;
+  // empty: every peer is the client itself.
+  std::string TrustedProxy;
 };
 
 // The HTTP server: accepts connections, keeps them alive, runs each

@@ -13,8 +13,9 @@ class TIWUserSession;
 // The data sheet page: the hundred and twenty free-text entries of the
 // customer data sheet on ten tabs (customer, body, trim, ... revisions),
 // each beside its data sheet line number and caption, and two picture
-// buttons: Cancel (back to the sizing page) and Report (bound by the wiring
-// point in src/web, which stores the entries and produces the report).
+// buttons: Cancel (back to the sizing page) and Report (bound by the reports
+// layer when it opens the page: it stores the entries and produces the
+// report).
 //
 // The entries start with what the user typed earlier in the session (the
 // session's DatasheetList), so leaving the page and coming back keeps them.
