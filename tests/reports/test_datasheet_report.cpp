@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -13,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "reports/DatasheetReport.h"
 #include "reports/ReportLayout.h"
@@ -24,37 +24,26 @@ namespace kesu::reports {
 namespace {
 
 // One browser user with a files folder of its own holding the installed
-// layout file.
-class DatasheetSession {
+// layout file; the data sheet needs no sizing page.
+class DatasheetSession : public ReportPageSession {
  public:
-  explicit DatasheetSession(bool withLayout = true) {
-    if (withLayout) CopyInstalledReportFiles(files_.Path());
-  }
-
-  TIWUserSession& Session() { return session_; }
-  ui::TWebApplication& App() { return app_; }
-  const std::filesystem::path& Files() const { return files_.Path(); }
+  explicit DatasheetSession(bool withLayout = true)
+      : ReportPageSession(withLayout, TPageHolding::None) {}
 
   TReportPage StoredPage() const {
     return TReportProject::Load(Files() / kReportLayoutFileName).NewPage(kDatasheetDefinition);
   }
   TReportPage Filled() const {
     TReportPage report = StoredPage();
-    FillDatasheetReport(report, session_);
+    FillDatasheetReport(report, Session());
     return report;
   }
   // Produces the report and returns the PDF the queued window opens.
   std::filesystem::path Generate() {
-    const TRenderResult result = GenerateDSreport(app_, session_, [] { return 4711; });
+    const TRenderResult result = GenerateDSreport(App(), Session(), [] { return 4711; });
     EXPECT_TRUE(result.Ok) << result.ErrorMessage;
     return result.File;
   }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"d" + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
-                           files_.Path()};
 };
 
 std::string Text(const TReportPage& report, std::string_view name) {
@@ -351,11 +340,7 @@ TEST(DatasheetReport, AFailedReportTellsTheUserAndOpensNoWindow) {
     const TRenderResult result = GenerateDSreport(d.App(), d.Session(), [] { return 4711; });
     EXPECT_FALSE(result.Ok) << row.name;
     const ui::TClientActions actions = d.App().TakeActions();
-    EXPECT_TRUE(actions.Calls.empty()) << row.name;
-    ASSERT_EQ(actions.Messages.size(), 1u) << row.name;
-    EXPECT_EQ(actions.Messages[0].rfind(kReportErrorPrefix, 0), 0u) << actions.Messages[0];
-    EXPECT_GT(actions.Messages[0].size(), kReportErrorPrefix.size()) << row.name;
-    EXPECT_EQ(d.Session().amessage, actions.Messages[0]) << row.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectReportFailureTold(actions, d.Session(), row.name));
   }
 }
 

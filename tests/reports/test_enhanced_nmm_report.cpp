@@ -8,14 +8,13 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "reports/EnhancedNMMReport.h"
 #include "reports/ReportLayout.h"
@@ -70,32 +69,24 @@ std::vector<TMCResult> ThreeConditions() {
 
 // One browser user whose sequence has recorded three conditions; the
 // calculator is left as after the last of them.
-class NMMSession {
+class NMMSession : public ReportPageSession {
  public:
-  explicit NMMSession(bool withLayout = true) {
-    if (withLayout) CopyInstalledReportFiles(files_.Path());
-    page_ = std::make_unique<Tcalderform>(app_);
-    app_.TakeActions();
-    session_.MCResults = ThreeConditions();
+  explicit NMMSession(bool withLayout = true) : ReportPageSession(withLayout) {
+    Session().MCResults = ThreeConditions();
     SetPressureUnit("psig");
-    session_.Calc().SetFluid(1);
-    session_.Calc().SetCalcforCv(true);
-    session_.Calc().SetCalculatedCv(5);
+    Session().Calc().SetFluid(1);
+    Session().Calc().SetCalcforCv(true);
+    Session().Calc().SetCalculatedCv(5);
   }
-
-  Tcalderform& Page() { return *page_; }
-  TIWUserSession& Session() { return session_; }
-  ui::TWebApplication& App() { return app_; }
-  const std::filesystem::path& Files() const { return files_.Path(); }
 
   // Selects the pressure unit whose UNITS text is `units`, as a sizing run
   // leaves it: the session's unit row and the calculator's factor.
   void SetPressureUnit(const std::string& units) {
-    const auto& table = session_.Tables.PressureDataSet;
+    const auto& table = Session().Tables.PressureDataSet;
     for (int row = 1; row <= table.RowCount(); ++row) {
       if (table.Text(row, "UNITS") == units) {
-        session_.PressUnitRec = row;
-        session_.Calc().SetPMF(table.Number(row, "PMF"));
+        Session().PressUnitRec = row;
+        Session().Calc().SetPMF(table.Number(row, "PMF"));
         return;
       }
     }
@@ -105,24 +96,16 @@ class NMMSession {
   TReportPage Filled() {
     TReportPage report =
         TReportProject::Load(Files() / kReportLayoutFileName).NewPage(kEnhancedNMMDefinition);
-    FillEnhancedNMMReport(report, *page_);
+    FillEnhancedNMMReport(report, Page());
     return report;
   }
 
   // The text of the PDF report, laid out as on the page.
   std::string PdfText() {
-    const TRenderResult result = EnhMNMReport(*page_, TReportFormat::Pdf);
+    const TRenderResult result = EnhMNMReport(Page(), TReportFormat::Pdf);
     EXPECT_TRUE(result.Ok) << result.ErrorMessage;
     return CommandOutput("pdftotext -layout " + Quote(result.File) + " -");
   }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"s" + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
-                           files_.Path()};
-  TCurrentSessionScope scope_{session_};
-  std::unique_ptr<Tcalderform> page_;
 };
 
 // A line of pdftotext's layout cut into its cells (text separated by two or
@@ -492,12 +475,9 @@ TEST(EnhancedNMMReport, AReportThatCannotBeMadeTellsTheUserAndOpensNoWindow) {
     const TRenderResult result = EnhMNMReport(s.Page(), TReportFormat::Pdf);
     EXPECT_FALSE(result.Ok) << row.name;
     const ui::TClientActions actions = s.App().TakeActions();
-    EXPECT_TRUE(actions.Calls.empty()) << row.name;
-    ASSERT_EQ(actions.Messages.size(), 1u) << row.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectReportFailureTold(actions, s.Session(), row.name));
     const std::string& message = actions.Messages[0];
-    EXPECT_EQ(message.rfind(kReportErrorPrefix, 0), 0u) << message;
     EXPECT_NE(message.find(row.mentions, kReportErrorPrefix.size()), std::string::npos) << message;
-    EXPECT_EQ(s.Session().amessage, message) << row.name;
     EXPECT_EQ(result.ErrorMessage, message) << row.name;
     EXPECT_EQ(s.Session().MCResults.size(), row.records) << row.name;
   }

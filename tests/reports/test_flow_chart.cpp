@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <string>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "reports/FlowChart.h"
 #include "reports/ReportOutput.h"
@@ -21,35 +21,16 @@
 namespace kesu::reports {
 namespace {
 
-// A session with its sizing page over a files folder of its own holding the
-// installed layout file, letterhead and chart background.
-class FlowChartPage : public ::testing::Test {
+// A session with its sizing page shown over a files folder of its own
+// holding the installed layout file, letterhead and chart background.
+class FlowChartPage : public ::testing::Test, public ReportPageSession {
  protected:
-  FlowChartPage() {
-    CopyInstalledReportFiles(files_.Path());
+  FlowChartPage() : ReportPageSession(/*withLayout=*/true, TPageHolding::Shown) {
     std::filesystem::copy_file(InstalledFiles() / kChartBackgroundFile,
-                               files_.Path() / kChartBackgroundFile);
-    auto page = std::make_unique<Tcalderform>(app_);
-    page_ = page.get();
-    app_.ShowPage(std::move(page));
-    app_.TakeActions();
+                               Files() / kChartBackgroundFile);
   }
 
-  Tcalderform& Page() { return *page_; }
-  ui::TWebApplication& App() { return app_; }
-  TIWUserSession& Session() { return session_; }
-  const std::filesystem::path& Files() const { return files_.Path(); }
   static ui::TEventParams None() { return {}; }
-
-  static void Choose(ui::TItemsControl& list, const std::string& text) {
-    for (std::size_t i = 0; i < list.Items.size(); ++i) {
-      if (list.Items[i] == text) {
-        list.ItemIndex = static_cast<int>(i);
-        return;
-      }
-    }
-    ADD_FAILURE() << "no entry " << text;
-  }
 
   // Flow mode, control sizing of the 3.00 in. size, the trim region open.
   void ControlSizingInFlowMode() {
@@ -74,13 +55,6 @@ class FlowChartPage : public ::testing::Test {
     EXPECT_EQ(src.rfind(url, 0), 0U) << src;
     return App().UserCacheFolder() / src.substr(std::min(url.size(), src.size()));
   }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"chart-test", files_.Path()};
-  TCurrentSessionScope scope_{session_};
-  Tcalderform* page_ = nullptr;
 };
 
 constexpr const char* kRedFill = "fill:rgb(100%,0%,0%)";

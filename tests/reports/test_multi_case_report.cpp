@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "reports/DrawnReport.h"
 #include "reports/MultiCaseReport.h"
@@ -450,26 +450,15 @@ TEST(MultiCaseReport, AGrownRowThatWouldPassTheBottomMovesWholeToTheNextPage) {
 
 // One browser user in the middle of a multi-case run: a session, its
 // application over a files folder of its own and the sizing page.
-class MultiCaseSession {
+class MultiCaseSession : public ReportPageSession {
  public:
-  MultiCaseSession() : page_(app_) { app_.TakeActions(); }
-  Tcalderform& Page() { return page_; }
-  TIWUserSession& Session() { return session_; }
-  ui::TWebApplication& App() { return app_; }
+  MultiCaseSession() : ReportPageSession(/*withLayout=*/false) {}
 
   void Accepted(int cases, std::string flowLabel) {
-    session_.ActiveMCsetup.Cases = cases;
-    session_.MCResults = Records(cases);
-    session_.FlowShortLabel = std::move(flowLabel);
+    Session().ActiveMCsetup.Cases = cases;
+    Session().MCResults = Records(cases);
+    Session().FlowShortLabel = std::move(flowLabel);
   }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"mc" + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
-                           files_.Path()};
-  TCurrentSessionScope scope_{session_};
-  Tcalderform page_;
 };
 
 TEST(MultiCaseReport, WritesALandscapePdfInTheSessionFolderAndOpensTestReport) {
@@ -522,11 +511,7 @@ TEST(MultiCaseReport, AFailedReportTellsTheUserOpensNoWindowAndThePageGoesOn) {
     const TRenderResult result = MultiCaseReport(s.Page(), [] { return 7; });
     EXPECT_FALSE(result.Ok) << row.name;
     const ui::TClientActions actions = s.App().TakeActions();
-    EXPECT_TRUE(actions.Calls.empty()) << row.name;
-    ASSERT_EQ(actions.Messages.size(), 1u) << row.name;
-    EXPECT_EQ(actions.Messages[0].rfind(kReportErrorPrefix, 0), 0u) << actions.Messages[0];
-    EXPECT_GT(actions.Messages[0].size(), kReportErrorPrefix.size()) << row.name;
-    EXPECT_EQ(s.Session().amessage, actions.Messages[0]) << row.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectReportFailureTold(actions, s.Session(), row.name));
     EXPECT_EQ(result.ErrorMessage, actions.Messages[0]) << row.name;
     EXPECT_EQ(s.Session().MCResults.size(), before.size()) << row.name;
     const auto folder = s.App().UserCacheFolder();

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "calc/NumberFormat.h"
 #include "reports/Sequences.h"
@@ -20,52 +19,31 @@
 namespace kesu::reports {
 namespace {
 
-class SequenceSession {
+// One browser user with the sequence handlers bound to the sizing page.
+class SequenceSession : public ReportPageSession {
  public:
   SequenceSession() {
-    CopyInstalledReportFiles(files_.Path());
-    page_ = std::make_unique<Tcalderform>(app_);
-    BindSequenceHandlers(*page_);
-    app_.TakeActions();
+    BindSequenceHandlers(Page());
+    App().TakeActions();
   }
 
-  Tcalderform& Page() { return *page_; }
-  TIWUserSession& Session() { return session_; }
-
   void Click(const ui::TControl& control) {
-    const ui::TEventHandler* handler = page_->Handler(control.Name(), "click");
+    const ui::TEventHandler* handler = Page().Handler(control.Name(), "click");
     ASSERT_NE(handler, nullptr) << control.Name();
     (*handler)({});
   }
-  void Choose(ui::TComboBox& list, const std::string& text) {
-    for (std::size_t i = 0; i < list.Items.size(); ++i) {
-      if (list.Items[i] == text) {
-        list.ItemIndex = static_cast<int>(i);
-        return;
-      }
-    }
-    ADD_FAILURE() << list.Name() << " has no entry " << text;
-  }
-  void EnableAdvancedTools() { page_->EnableAdvancedButtonClick({}); }
+  void EnableAdvancedTools() { Page().EnableAdvancedButtonClick({}); }
   // The windows the last actions opened, by window name.
   std::vector<std::string> OpenedWindows() {
     std::vector<std::string> names;
-    for (const ui::TClientCall& call : app_.TakeActions().Calls) {
+    for (const ui::TClientCall& call : App().TakeActions().Calls) {
       if (call.Function == "NewWindow" && call.Args.size() >= 2) {
         names.push_back(call.Args[1].get<std::string>());
       }
     }
     return names;
   }
-  std::vector<std::string> Messages() { return app_.TakeActions().Messages; }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"s" + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
-                           files_.Path()};
-  TCurrentSessionScope scope_{session_};
-  std::unique_ptr<Tcalderform> page_;
+  std::vector<std::string> Messages() { return App().TakeActions().Messages; }
 };
 
 TEST(SequencePressure, TextsNameTheUnitAndTheBasisTheEntryWasMadeIn) {

@@ -6,15 +6,14 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "ReportPageSession.h"
 #include "ReportTestSupport.h"
 #include "calc/NumberFormat.h"
 #include "reports/ReportLayout.h"
@@ -27,59 +26,34 @@
 namespace kesu::reports {
 namespace {
 
-// One browser user: a session, its application over a files folder of its
-// own (holding the installed layout file) and the sizing page.
-class ReportSession {
+// One browser user with the report handlers bound to the sizing page.
+class ReportSession : public ReportPageSession {
  public:
-  explicit ReportSession(bool withLayout = true) {
-    if (withLayout) CopyInstalledReportFiles(files_.Path());
-    page_ = std::make_unique<Tcalderform>(app_);
-    BindReportHandlers(*page_);
-    app_.TakeActions();
+  explicit ReportSession(bool withLayout = true) : ReportPageSession(withLayout) {
+    BindReportHandlers(Page());
+    App().TakeActions();
   }
 
-  Tcalderform& Page() { return *page_; }
-  TIWUserSession& Session() { return session_; }
-  ui::TWebApplication& App() { return app_; }
-  const std::filesystem::path& Files() const { return files_.Path(); }
-
-  void Choose(ui::TComboBox& list, const std::string& text) {
-    for (std::size_t i = 0; i < list.Items.size(); ++i) {
-      if (list.Items[i] == text) {
-        list.ItemIndex = static_cast<int>(i);
-        return;
-      }
-    }
-    ADD_FAILURE() << list.Name() << " has no entry " << text;
-  }
-  void Enter() { page_->InletPressEditAsyncKeyDown({{"Which", "13"}}); }
+  void Enter() { Page().InletPressEditAsyncKeyDown({{"Which", "13"}}); }
 
   // The report page filled from the current sizing.
   TReportPage Filled() {
     TReportPage report =
         TReportProject::Load(Files() / kReportLayoutFileName).NewPage(kSingleCaseDefinition);
-    FillSingleCaseReport(report, *page_);
+    FillSingleCaseReport(report, Page());
     return report;
   }
 
   // Runs Report, PDF as the browser does and returns the written file.
   std::filesystem::path ClickPdf() {
-    const ui::TEventHandler* handler = page_->Handler("PDF1", "click");
+    const ui::TEventHandler* handler = Page().Handler("PDF1", "click");
     if (handler == nullptr) return {};
     (*handler)({});
-    const ui::TClientActions actions = app_.TakeActions();
+    const ui::TClientActions actions = App().TakeActions();
     if (actions.Calls.size() != 1 || actions.Calls[0].Args.empty()) return {};
     const std::string url = actions.Calls[0].Args[0].get<std::string>();
-    return app_.UserCacheFolder() / url.substr(url.rfind('/') + 1);
+    return App().UserCacheFolder() / url.substr(url.rfind('/') + 1);
   }
-
- private:
-  TempFolder files_;
-  TIWUserSession session_;
-  ui::TWebApplication app_{"s" + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
-                           files_.Path()};
-  TCurrentSessionScope scope_{session_};
-  std::unique_ptr<Tcalderform> page_;
 };
 
 std::string PdfText(const std::filesystem::path& file) {
@@ -500,11 +474,7 @@ TEST(SingleCaseReport, AFailedReportTellsTheUserAndOpensNoWindow) {
     ASSERT_NE(pdf, nullptr);
     (*pdf)({});
     const ui::TClientActions actions = s.App().TakeActions();
-    EXPECT_TRUE(actions.Calls.empty()) << row.name;
-    ASSERT_EQ(actions.Messages.size(), 1u) << row.name;
-    EXPECT_EQ(actions.Messages[0].rfind(kReportErrorPrefix, 0), 0u) << actions.Messages[0];
-    EXPECT_GT(actions.Messages[0].size(), kReportErrorPrefix.size()) << row.name;
-    EXPECT_EQ(s.Session().amessage, actions.Messages[0]) << row.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectReportFailureTold(actions, s.Session(), row.name));
     EXPECT_FALSE(std::filesystem::exists(s.App().UserCacheFolder()) &&
                  !std::filesystem::is_empty(s.App().UserCacheFolder()))
         << row.name;
