@@ -13,10 +13,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kesu-server [--port N] [--bind ADDRESS] [--files DIR] [--session-timeout SECONDS]\n"
+    "                   [--trusted-proxy ADDRESS]\n"
     "  --port N                  TCP port (default 8880; 0 picks a free port)\n"
     "  --bind ADDRESS            address to listen on (default 0.0.0.0)\n"
     "  --files DIR               installed files folder (default files)\n"
-    "  --session-timeout SECONDS end sessions idle this long (default 1200)\n";
+    "  --session-timeout SECONDS end sessions idle this long (default 1200)\n"
+    "  --trusted-proxy ADDRESS   a reverse proxy at ADDRESS names the client in the last\n"
+    "                            entry of X-Forwarded-For (default: none; every peer is\n"
+    "                            the client)\n";
 
 bool ParseNumber(std::string_view text, long long min, long long max, long long& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
       options.SessionTimeout = std::chrono::seconds(number);
     } else if (arg == "--bind") {
       options.Bind = std::string(value);
+    } else if (arg == "--trusted-proxy") {
+      options.TrustedProxy = std::string(value);  // checked when the server starts
     } else if (arg == "--files") {
       options.FilesFolder = std::string(value);
     } else {

@@ -10,6 +10,8 @@ namespace {
 
 // Sizes are compared after scaling by this and truncating toward zero.
 constexpr double kSizeMatchScale = 100000.0;
+// Beyond every nominal size of the table (inches).
+constexpr double kLargestNominalSize = 1000.0;
 constexpr double kSecondsPerHour = 3600.0;
 
 }  // namespace
@@ -53,6 +55,9 @@ double CalcFp(float d, double d1, double d2, double c) {
 
 int PipeSizeIndex(double nominalSize) {
   const auto key = [](double size) { return static_cast<std::int64_t>(size * kSizeMatchScale); };
+  // Only a size in the table's range can match; anything else (a huge or
+  // non-finite number from a file) must not reach the integer conversion.
+  if (!(nominalSize >= 0 && nominalSize <= kLargestNominalSize)) return -1;
   for (int i = 0; i < kPipeSizeCount; ++i) {
     if (key(kPipeFlowAreas[static_cast<std::size_t>(i)].nominalSize) == key(nominalSize)) return i;
   }

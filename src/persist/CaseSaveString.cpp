@@ -10,7 +10,9 @@
 #include "calc/NumberFormat.h"
 #include "calc/TextLists.h"
 #include "persist/SavedCase.h"
+#include "ui/Controls.h"
 #include "ui/UserError.h"
+#include "workflow/MaterialLists.h"
 #include "workflow/UserSessionUnit.h"
 #include "workflow/ValveCatalogue.h"
 
@@ -102,6 +104,16 @@ TFluidRow ReadFluidRow(const TCaseFields& fields, int state) {
                          std::string(kFluidRowParts[part]) + ") is " +
                          QuotedForMessage(parts[part]));
   };
+  // The row joins the session's fluid list, which sends every name with each
+  // change: no longer than the fluid panel would list it.
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    const std::size_t most = part == 0 ? kMaxFluidEntryChars : ui::limits::kMaxNumberChars;
+    if (ui::CharacterCount(parts[part]) > most) {
+      throw ui::TUserError(fields.FieldRefusal(kFluid) + ", part " + std::to_string(part + 1) +
+                           " (" + std::string(kFluidRowParts[part]) + ") is longer than " +
+                           std::to_string(most) + " characters");
+    }
+  }
   std::vector<std::size_t> numbers = {kRowSG, kRowVisc, kRowTemperature};
   if (state == kLiquid) {
     numbers.insert(numbers.end(), {kRowCritPress, kRowVapPress});
@@ -150,12 +162,15 @@ TSavedCase ReadCaseSaveString(const Tcalderform& page, std::string_view text) {
   c.Flow = f.Text(kFlow);
   c.MinFlow = f.Text(kMinFlow);
 
-  // A trim is chosen for a control case whose port is known and whose trim
-  // is not "nul"; it is computed at the percentage, which must then be a
-  // number. An on/off case never chooses one.
+  // A control case sizes at the percentage, so it must be a number even
+  // when no trim is named yet (a trim chosen later is computed at it, and the
+  // case saved then must load again). A trim is chosen for a control case
+  // whose port is known and whose trim is not "nul". An on/off case never
+  // chooses one.
   const std::string& port = f.Text(kTrimPort);
   const std::string& trim = f.Text(kTrim);
   c.Percent = f.Text(kPercent);
+  if (!c.OnOff && !ParseNumber(*c.Percent)) f.Refuse(kPercent);
   if (!c.OnOff && (port == kFullPort || port == kReducedPort) && !EqualsIgnoreCase(trim, kNoTrim)) {
     if (port == kReducedPort) {
       // A reduced-port valve takes the trims of the next smaller size.
@@ -164,7 +179,6 @@ TSavedCase ReadCaseSaveString(const Tcalderform& page, std::string_view text) {
         f.Refuse(kTrimPort, ", but size " + QuotedForMessage(sized) + " has no reduced port");
       }
     }
-    if (!ParseNumber(*c.Percent)) f.Refuse(kPercent);
     c.TrimPort = port;
     c.Trim = trim;
   }

@@ -10,6 +10,7 @@
 #include "persist/Windows1252.h"
 #include "ui/UserError.h"
 #include "ui/WebApplication.h"
+#include "workflow/MaterialLists.h"
 #include "workflow/UserSessionUnit.h"
 #include "workflow/ValveCatalogue.h"
 
@@ -118,6 +119,7 @@ TFluidRow FluidRowAt(const TMatData& list, int position, std::string_view fluidC
 void InsertFluidRow(TMatData& list, const TFluidRow& row) {
   const auto columns = Columns(list);
   for (std::size_t c = 0; c < kFluidRowTexts; ++c) columns[c]->Insert(0, row[c]);
+  CountInsertedFluid(list);
 }
 
 // --- Fields --------------------------------------------------------------------------

@@ -109,7 +109,8 @@ using TFluidRow = std::array<std::string, kFluidRowTexts>;
 TFluidRow FluidRowAt(const TMatData& list, int position, std::string_view fluidCode);
 
 // Inserts a row at the top of all 13 columns of `list`, so that the columns
-// stay aligned whichever of them were shorter.
+// stay aligned whichever of them were shorter. The row counts as a fluid
+// applied in this session (see CountInsertedFluid).
 void InsertFluidRow(TMatData& list, const TFluidRow& row);
 
 // Everything a restore sets; what a saved form does not hold stays empty.

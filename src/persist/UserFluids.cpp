@@ -68,6 +68,18 @@ constexpr const char* kNoSuperheat = "1";
 constexpr std::string_view kNoSavedFluids =
     "You have no saved fluids or cookies are not enabled or working on this computer.";
 
+std::string NotLoadedMessage(std::size_t count) {
+  return std::to_string(count) +
+         " more saved fluids have not been loaded: the page loads the first " +
+         std::to_string(kMaxUserFluids) + ".";
+}
+
+std::string TooManySavedMessage() {
+  return "You have saved " + std::to_string(kMaxUserFluids) +
+         " fluids, as many as this page keeps: click \"Load User Data\", choose a fluid "
+         "under \"Saved Fluids:\" and delete it before saving another.";
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
@@ -124,6 +136,12 @@ std::optional<UserFluid> ReadUserFluid(std::string_view cookie, std::string_view
   ReplaceAll(f.name, kBlankMarker, " ");
   ReplaceAll(f.name, kCommaMarker, ",");
   if (!f.name.starts_with(kUserPrefix)) f.name.insert(0, kUserPrefix);
+  // No longer than the fluid panel saves: the lists keep the name and the
+  // panel's entry shows it with its temperature, whose text is a number's.
+  if (ui::CharacterCount(f.name) > kUserPrefix.size() + kMaxFluidNameChars) return std::nullopt;
+  for (std::size_t i = 1; i < kFieldCount; ++i) {
+    if (v[i].size() > ui::limits::kMaxNumberChars) return std::nullopt;
+  }
 
   const auto state = WholeNumber(v[1]);
   const auto temperature = ParseNumber(v[2]);
@@ -223,7 +241,9 @@ void LoadUserFluids(Tcalderform& page) {
   for (const std::string& line : s.AllcookiesList) {
     const std::string_view name = CookieName(line);
     if (!name.starts_with(kCookiePrefix)) continue;
-    ++saved;
+    // Cookies past the cap (set by hand, or by another program) are counted,
+    // not read: the lists and the messages stay bounded.
+    if (++saved > static_cast<std::size_t>(kMaxUserFluids)) continue;
     const std::string_view encoded =
         name.size() < line.size() ? std::string_view(line).substr(name.size() + 1) : "";
     if (auto fluid = ReadUserFluid(name, encoded)) {
@@ -233,6 +253,9 @@ void LoadUserFluids(Tcalderform& page) {
     }
   }
   if (saved == 0) app.ShowMessage(std::string(kNoSavedFluids));
+  if (saved > static_cast<std::size_t>(kMaxUserFluids)) {
+    app.ShowMessage(NotLoadedMessage(saved - static_cast<std::size_t>(kMaxUserFluids)));
+  }
 
   // The lists start again from the tables; the Fluid column, which only user
   // rows fill, starts empty with them so that it stays aligned.
@@ -293,6 +316,7 @@ void SaveUserButtonClick(Tcalderform& page, const ui::TEventParams&) {
 
   // The name up to the blank before its "@" ("Glycol mix @ 150°F" is saved as
   // "Glycol mix"): the loader adds the temperature where it belongs.
+  CheckFluidName(page.AmbMaterialEdit.Text);
   std::string name = page.AmbMaterialEdit.Text;
   if (const std::size_t at = name.find('@'); at != std::string::npos) {
     name.resize(at >= 1 ? at - 1 : 0);
@@ -333,9 +357,11 @@ void SaveUserButtonClick(Tcalderform& page, const ui::TEventParams&) {
   // never replaced, whether or not the fluids were loaded.
   page.GetCookies();
   int highest = 0;
+  int count = 0;
   for (const std::string& line : s.AllcookiesList) {
     const std::string_view cookie = CookieName(line);
     if (!cookie.starts_with(kCookiePrefix)) continue;
+    if (++count >= kMaxUserFluids) throw ui::TUserError(TooManySavedMessage());
     if (const auto n = WholeNumber(cookie.substr(kCookiePrefix.size())); n && *n > highest) {
       highest = *n;
     }

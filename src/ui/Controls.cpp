@@ -6,6 +6,7 @@
 #include "ui/Encoding.h"
 #include "ui/Html.h"
 #include "ui/Page.h"
+#include "ui/UserError.h"
 
 namespace kesu::ui {
 
@@ -172,6 +173,41 @@ void TControl::ApplyValue(const json&) {
   throw std::logic_error("control takes no value: " + name_);
 }
 
+void TControl::CheckLimits(const json&) const {}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char c : utf8) {
+    // Every byte but a continuation byte (10xxxxxx) starts a character.
+    if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++count;
+  }
+  return count;
+}
+
+std::string EntryName(const TControl& entry) {
+  for (const TControl* control : entry.Page().Controls()) {
+    const auto* label = dynamic_cast<const TLabel*>(control);
+    if (label == nullptr || label->For != entry.Name()) continue;
+    std::string name = label->Caption;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    if (!name.empty()) return name;
+    break;
+  }
+  if (!entry.Hint.empty()) return entry.Hint.str();
+  return entry.Name();
+}
+
+namespace {
+
+// The message for a text longer than its entry takes.
+[[noreturn]] void RefuseLongText(const TControl& entry, std::string_view what, std::size_t most,
+                                 std::size_t sent) {
+  throw TUserError(EntryName(entry) + std::string(what) + " must be at most " +
+                   std::to_string(most) + " characters long; it has " + std::to_string(sent) + ".");
+}
+
+}  // namespace
+
 void TControl::WriteCommonAttributes(std::string& out, std::string_view kindClass) const {
   Attr(out, "id", name_);
   std::string cls(kindClass);
@@ -323,6 +359,7 @@ void TEdit::Render(std::string& out) const {
   Attr(out, "type", Password ? "password" : "text");
   WriteCommonAttributes(out, "k-edit");
   Attr(out, "value", Text);
+  Attr(out, "maxlength", std::to_string(MaxLength));
   out += " data-in=\"edit\" autocomplete=\"off\" spellcheck=\"false\"";
   if (!Enabled) out += " disabled";
   out += '>';
@@ -334,6 +371,11 @@ std::string TEdit::CheckValue(const json& value) const {
 
 void TEdit::ApplyValue(const json& value) {
   Text = value.get<std::string>();
+}
+
+void TEdit::CheckLimits(const json& value) const {
+  const std::size_t length = CharacterCount(value.get_ref<const std::string&>());
+  if (length > MaxLength) RefuseLongText(*this, "", MaxLength, length);
 }
 
 // ---- TItemsControl ---------------------------------------------------------
@@ -623,6 +665,14 @@ std::string TFileChooser::CheckValue(const json& value) const {
     return "file expected for " + Name();
   }
   return {};
+}
+
+void TFileChooser::CheckLimits(const json& value) const {
+  if (value.is_null()) return;
+  const std::size_t length = CharacterCount(value.at("name").get_ref<const std::string&>());
+  if (length > limits::kMaxFileNameChars) {
+    RefuseLongText(*this, ": the file's name", limits::kMaxFileNameChars, length);
+  }
 }
 
 void TFileChooser::ApplyValue(const json& value) {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/Limits.h"
+
 namespace kesu::ui {
 
 class TPage;
@@ -93,6 +95,10 @@ class TControl {
   virtual bool IsInput() const { return false; }
   virtual std::string CheckValue(const nlohmann::json& value) const;
   virtual void ApplyValue(const nlohmann::json& value);
+  // A value of the right kind that is more than the control takes (a text
+  // longer than its entry's MaxLength). Called after CheckValue accepted the
+  // value; throws a TUserError naming the entry, which the user is shown.
+  virtual void CheckLimits(const nlohmann::json& value) const;
 
  protected:
   // Writes ` id=".." class=".." title=".." hidden data-ev=".."` for the
@@ -137,17 +143,30 @@ class TButton final : public TControl {
   void Render(std::string& out) const override;
 };
 
-// A one-line entry; Password masks the characters.
+// The number of characters (Unicode code points) of a UTF-8 text.
+std::size_t CharacterCount(std::string_view utf8);
+
+// The name of an entry as the user sees it: the caption of the label tied to
+// it without the trailing colon; else its hint (an entry of a table names
+// its column there); else the control's name.
+std::string EntryName(const TControl& entry);
+
+// A one-line entry; Password masks the characters. The browser sends at most
+// MaxLength characters (the input carries maxlength) and the page refuses a
+// longer value, so an entry costs a bounded amount to keep and to send. A
+// handler that fills the entry keeps within MaxLength too.
 class TEdit final : public TControl {
  public:
   using TControl::TControl;
   std::string Text;
   bool Password = false;
+  std::size_t MaxLength = limits::kMaxEntryChars;
   void Describe(TStateWriter& w) const override;
   void Render(std::string& out) const override;
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
   void ApplyValue(const nlohmann::json& value) override;
+  void CheckLimits(const nlohmann::json& value) const override;
 };
 
 // A list of texts with one selected entry (-1: none): the drop-down combo and
@@ -293,6 +312,9 @@ class TFileChooser final : public TControl {
   bool IsInput() const override { return true; }
   std::string CheckValue(const nlohmann::json& value) const override;
   void ApplyValue(const nlohmann::json& value) override;
+  // The file's name is at most limits::kMaxFileNameChars; its bytes are
+  // bounded by the request's size.
+  void CheckLimits(const nlohmann::json& value) const override;
 };
 
 // The menu bar: its children are TMenuItem; an item with children is a

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "ui/Html.h"
+#include "ui/Limits.h"
 #include "ui/Page.h"
 #include "ui/UserError.h"
 
@@ -41,8 +42,7 @@ void AddActions(TClientActions actions, json& body, TEventReply* reply) {
 // A fault of the program: the user gets the generic message, the server's
 // standard error the details. The line is written in one piece so that the
 // lines of sessions running in parallel do not interleave.
-void ReportInternalError(TWebApplication& app, const TPage& page, std::string_view action,
-                         std::string_view what) {
+void LogInternalError(const TPage& page, std::string_view action, std::string_view what) {
   std::string line = "kesu-server: internal error on page ";
   line += page.Name();
   line += ", ";
@@ -51,7 +51,29 @@ void ReportInternalError(TWebApplication& app, const TPage& page, std::string_vi
   line += what;
   line += '\n';
   std::cerr << line;
+}
+
+void ReportInternalError(TWebApplication& app, const TPage& page, std::string_view action,
+                         std::string_view what) {
+  LogInternalError(page, action, what);
   app.ShowMessage(kInternalErrorMessage);
+}
+
+// What an answer too heavy to send says about itself on the standard error.
+std::string OversizeText(std::size_t bytes) {
+  return "the answer of " + std::to_string(bytes) + " bytes exceeds the limit of " +
+         std::to_string(limits::kMaxAnswerBytes) + " bytes and was not sent";
+}
+
+// A name the browser sent, as a refusal repeats it: a long one is cut, so
+// that a refusal never weighs what the request did.
+std::string Quoted(std::string_view name) {
+  constexpr std::size_t kShown = 64;
+  if (name.size() <= kShown) return std::string(name);
+  std::size_t cut = kShown;
+  // Cut before a character, not inside one.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0U) == 0x80U) --cut;
+  return std::string(name.substr(0, cut)) + "...";
 }
 
 // Runs page code for one action (an event's handler, the render hook). What
@@ -109,7 +131,7 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
 
   const std::string& name = control->get_ref<const std::string&>();
   TControl* target = page->Find(name);
-  if (target == nullptr) return Refuse("unknown control " + name);
+  if (target == nullptr) return Refuse("unknown control " + Quoted(name));
   const TEventHandler* handler = page->Handler(name, event->get_ref<const std::string&>());
   if (handler == nullptr) return Refuse("no such event on " + name);
   // A hidden or disabled control cannot be used in the browser, so its event
@@ -125,13 +147,17 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   TEventParams params;
   if (const auto p = request.find("params"); p != request.end()) {
     if (!p->is_object()) return Refuse("params must be an object");
+    if (p->size() > limits::kMaxEventParams) return Refuse("too many parameters");
     for (const auto& [key, value] : p->items()) {
       if (value.is_string()) {
+        if (CharacterCount(value.get_ref<const std::string&>()) > limits::kMaxParamChars) {
+          return Refuse("parameter " + Quoted(key) + " is too long");
+        }
         params[key] = value.get<std::string>();
       } else if (value.is_number_integer()) {
         params[key] = std::to_string(value.get<long long>());
       } else {
-        return Refuse("parameter " + key + " must be a text or a whole number");
+        return Refuse("parameter " + Quoted(key) + " must be a text or a whole number");
       }
     }
   }
@@ -139,9 +165,10 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   std::vector<std::pair<TControl*, const json*>> values;
   if (const auto v = request.find("values"); v != request.end()) {
     if (!v->is_object()) return Refuse("values must be an object");
+    if (v->size() > limits::kMaxEventValues) return Refuse("too many values");
     for (const auto& [key, value] : v->items()) {
       TControl* input = page->Find(key);
-      if (input == nullptr || !input->IsInput()) return Refuse("not an input: " + key);
+      if (input == nullptr || !input->IsInput()) return Refuse("not an input: " + Quoted(key));
       // The browser sends every input, including the hidden ones with
       // whatever they held when hidden, so such a value is no reason to
       // refuse; but the user cannot change an input that is hidden or
@@ -151,6 +178,18 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
       if (std::string why = input->CheckValue(value); !why.empty()) return Refuse(why);
       values.emplace_back(input, &value);
     }
+  }
+  // Every value is well-formed; one that is more than its control takes (a
+  // text past its entry's length) is the user's to put right: the message
+  // names the entry and nothing is applied.
+  try {
+    for (const auto& [input, value] : values) input->CheckLimits(*value);
+  } catch (const TUserError& e) {
+    app.ShowMessage(e.what());
+    TEventReply refused;
+    refused.Body = json{{"changes", json::array()}};
+    AddActions(app.TakeActions(), refused.Body, &refused);
+    return refused;
   }
   // Everything is checked: from here on the request takes effect.
   for (const auto& [input, value] : values) input->ApplyValue(*value);
@@ -168,6 +207,17 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   }
   AddActions(app.TakeActions(), reply.Body, &reply);
   app.ReleaseHiddenPages();
+
+  // The limits on what a session holds keep every answer far below this; one
+  // past it is a fault of the program, not something to send. The browser
+  // shows the message and then the page again, as the server now has it.
+  if (const std::size_t bytes = ToBrowserJson(reply.Body).size(); bytes > limits::kMaxAnswerBytes) {
+    LogInternalError(*page, "control " + name + ", event " + event->get<std::string>(),
+                     OversizeText(bytes));
+    TEventReply fault;
+    fault.Body = json{{"messages", json::array({kInternalErrorMessage})}, {"reload", true}};
+    return fault;
+  }
   return reply;
 }
 
@@ -221,6 +271,23 @@ TPageRender RenderActivePage(TWebApplication& app) {
   out += JsonForScriptElement(ToBrowserJson(pending));
   out += "</script>\n</body></html>\n";
   app.ReleaseHiddenPages();
+
+  // As for an event: a page past the limit is a fault and is not sent; a
+  // plain page with the generic message goes instead.
+  if (out.size() > limits::kMaxAnswerBytes) {
+    LogInternalError(*page, "render", OversizeText(out.size()));
+    out.clear();
+    out.shrink_to_fit();
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"referrer\" content=\"no-referrer\"><title>";
+    AppendEscaped(out, page->Title);
+    out += "</title><link rel=\"stylesheet\" href=\"";
+    out += TWebApplication::ApplicationFilesURL();
+    out += "kesu.css\"></head>\n<body><p role=\"alert\">";
+    AppendEscaped(out, kInternalErrorMessage);
+    out += "</p></body></html>\n";
+  }
   return render;
 }
 

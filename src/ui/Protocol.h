@@ -40,6 +40,11 @@ inline constexpr const char* kInternalErrorMessage =
 // lists what the handler changed. An error escaping the handler becomes a
 // message (a TUserError's own text, else kInternalErrorMessage) and the page
 // stays as the handler left it.
+// The request is bounded by ui/Limits.h: more values or parameters than a
+// page has are refused; a value longer than its entry takes is answered with
+// a message naming the entry, and nothing is applied. An answer heavier than
+// limits::kMaxAnswerBytes is a fault: it is recorded on the standard error
+// and replaced by kInternalErrorMessage and a reload.
 TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody);
 
 // JSON text for the browser. A text that is not valid UTF-8 (a byte taken
@@ -49,7 +54,9 @@ std::string ToBrowserJson(const nlohmann::json& value);
 
 // The active page as a whole HTML document, after running its render hook
 // (an error escaping the hook becomes a message, as for an event). Actions
-// still pending (messages, calls) travel with the page.
+// still pending (messages, calls) travel with the page. A page heavier than
+// limits::kMaxAnswerBytes is recorded on the standard error and replaced by a
+// plain page with kInternalErrorMessage.
 struct TPageRender {
   std::string Html;
   std::vector<TCookie> Cookies;

@@ -36,4 +36,57 @@ inline constexpr std::chrono::seconds kSessionTimeout{20 * 60};
 // The handler pool.
 inline constexpr int kWorkerThreads = 32;
 
+// ---- Sessions per client and sessions left on the entry page ----
+
+// A session that never went past the entry page holds nothing its user made:
+// it ends after this long without a request (or the session timeout, if that
+// is shorter), so requests for the entry page alone cannot hold the session
+// table for a whole session timeout.
+inline constexpr std::chrono::seconds kEntryPageTimeout{2 * 60};
+
+// One client address holds at most this many sessions at once. A browser
+// needs one per tab, and an office or a school behind one NAT address may
+// have dozens of users with a few tabs each; with kMaxSessions at 2000 it
+// still takes 20 addresses to fill the table.
+inline constexpr std::size_t kMaxSessionsPerAddress = 100;
+
+// ---- Connections and the request reader ----
+
+// The head of a request (request line and fields) must arrive within this
+// long of the connection being ready for it: a browser sends it in one
+// packet, so 10 s is generous, while a client trickling a head byte by byte
+// to pin a connection loses it three times sooner than under kReadTimeout.
+// The body and the answer keep kReadTimeout and kWriteTimeout.
+inline constexpr std::chrono::seconds kHeadTimeout{10};
+
+// Bytes a request may have sent that the parser cannot use yet: the head
+// (kMaxHeaderBytes), a chunk-size line with its extensions, or the last chunk
+// with its trailer fields. The parser limits only the head itself, so this
+// cap on the read buffer is what keeps chunk extensions and trailers within
+// the head's limit instead of being buffered whole.
+inline constexpr std::size_t kMaxUnparsedBytes = kMaxHeaderBytes;
+
+// Chunk extensions carry nothing the server uses (browsers send none); all
+// of a request's together may not exceed the head's limit.
+inline constexpr std::size_t kMaxChunkExtensionBytes = kMaxHeaderBytes;
+
+// Descriptors kept free of connections, for the installed files, the session
+// folders, the reports and fonts the handlers open (up to kWorkerThreads at
+// once, each a few) and the server's own listener, timers and log. Idle
+// connections can then never starve a request of the file it needs, nor the
+// listener of the descriptor for the next accept.
+inline constexpr std::size_t kReservedDescriptors = 256;
+
+// Open connections from one client address. A browser opens at most six to a
+// server; 128 lets about twenty browsers share one address (an office behind
+// NAT) while one address holding idle connections cannot take more than a
+// small part of the descriptors. The trusted reverse proxy's own address is
+// exempt: its connections carry all the clients, which are only known once a
+// request has been read.
+inline constexpr std::size_t kMaxConnectionsPerAddress = 128;
+
+// Refused and failed accepts are logged at most once per interval, the next
+// line counting the ones held back, so that a flood cannot flood the log.
+inline constexpr std::chrono::seconds kAcceptLogInterval{1};
+
 }  // namespace kesu::web::limits

@@ -1,11 +1,14 @@
 #include "web/Routes.h"
 
+#include <algorithm>
+
 #include "persist/Windows1252.h"
 #include "ui/Cookies.h"
 #include "ui/Encoding.h"
 #include "ui/Protocol.h"
 #include "web/Browsers.h"
 #include "web/ServerController.h"
+#include "web/Splash.h"
 #include "web/StaticFiles.h"
 
 namespace kesu::web {
@@ -22,6 +25,27 @@ std::string_view PathOf(std::string_view target) {
 THttpResponse MethodNotAllowed(std::string_view allowed) {
   THttpResponse r = ErrorResponse(405, "Method not allowed");
   r.Headers.emplace_back("Allow", std::string(allowed));
+  return r;
+}
+
+// The page for a client address that holds as many sessions as it may.
+THttpResponse TooManySessionsFromAddress(const TServerContext& context) {
+  const std::chrono::seconds wait = std::min(limits::kEntryPageTimeout, context.SessionTimeout);
+  THttpResponse r;
+  r.Status = 503;
+  r.Body =
+      "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Too many "
+      "sessions</title><link rel=\"stylesheet\" href=\"/files/kesu.css\"></head><body "
+      "class=\"timeout\"><main><h1>Too many sessions from your address</h1><p>Your network "
+      "address already has " +
+      std::to_string(context.Sessions.MaxPerAddress()) +
+      " sizing sessions open, as many as the server allows one address. A session left on "
+      "the entry page ends after " +
+      DurationText(wait) + " without activity, any other after " +
+      DurationText(context.SessionTimeout) +
+      ".</p><p>Go on in a session you have open, or <a href=\"/\">try again</a> "
+      "later.</p></main></body></html>\n";
+  r.Headers.emplace_back("Retry-After", std::to_string(wait.count()));
   return r;
 }
 
@@ -187,9 +211,37 @@ THttpResponse ErrorResponse(int status, std::string_view text) {
   return r;
 }
 
+TServerContext::TServerContext(std::filesystem::path filesFolder, TSessionRegistry& sessions,
+                               std::chrono::seconds sessionTimeout,
+                               std::shared_ptr<TLoginThrottle> loginThrottle)
+    : FilesFolder(std::move(filesFolder)),
+      Sessions(sessions),
+      SessionTimeout(sessionTimeout),
+      LoginThrottle(loginThrottle ? std::move(loginThrottle) : std::make_shared<TLoginThrottle>()) {
+}
+
+std::string DurationText(std::chrono::seconds duration) {
+  const long long s = duration.count();
+  const auto count = [](long long n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+  };
+  if (s >= 3600 && s % 3600 == 0) return count(s / 3600, "hour");
+  if (s >= 60 && s % 60 == 0) return count(s / 60, "minute");
+  return count(s, "second");
+}
+
 THttpResponse TimeoutResponse(const TServerContext& context) {
   THttpResponse r = FileResponse(context.FilesFolder / "Timeout.htm", true);
-  if (r.Status != 200) {
+  if (r.Status == 200) {
+    // The file names the default timeout inside this element; the server
+    // names the one it runs with.
+    constexpr std::string_view kOpen = "<span id=\"SessionTimeout\">";
+    const std::size_t open = r.Body.find(kOpen);
+    const std::size_t from = open == std::string::npos ? open : open + kOpen.size();
+    const std::size_t to = from == std::string::npos ? from : r.Body.find("</span>", from);
+    if (to != std::string::npos)
+      r.Body.replace(from, to - from, DurationText(context.SessionTimeout));
+  } else {
     r.ContentType = "text/plain; charset=utf-8";
     r.Body = "Your session has ended. Start again at /\n";
   }
@@ -203,8 +255,12 @@ THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& r
   if (path == "/") {
     if (request.Method != "GET") return MethodNotAllowed("GET");
     if (!IsSupportedBrowser(request.UserAgent)) return UnsupportedBrowser();
+    if (context.Sessions.AddressFull(request.ClientAddress)) {
+      return TooManySessionsFromAddress(context);
+    }
     auto session = TIWServerController::StartSession(context.FilesFolder,
                                                      ui::ParseCookieHeader(request.Cookie));
+    session->ClientAddress = request.ClientAddress;
     THttpResponse r = ErrorResponse(303, "See the session page");
     r.Headers.emplace_back("Location", session->App.SessionURL());
     *sessionStarted = std::move(session);
@@ -234,12 +290,24 @@ THttpResponse HandleSessionRequest(const TServerContext& context, TSession& sess
   const std::string_view rest = path.substr(prefix.size());
 
   const TCurrentSessionScope scope(*session.UserSession);
+  const TLoginThrottleScope login(*context.LoginThrottle, request.ClientAddress);
   session.App.SetRequestCookies(ui::ParseCookieHeader(request.Cookie));
-  if (rest.empty()) return PageResponse(session, request);
-  if (rest == "event") return EventResponse(session, request);
-  if (rest == "download") return DownloadResponse(session, request);
-  if (rest.starts_with("cache/")) return CacheResponse(session, request, rest.substr(6));
-  return ErrorResponse(404, "Not found");
+  THttpResponse r = ErrorResponse(404, "Not found");
+  if (rest.empty()) {
+    r = PageResponse(session, request);
+  } else if (rest == "event") {
+    r = EventResponse(session, request);
+  } else if (rest == "download") {
+    r = DownloadResponse(session, request);
+  } else if (rest.starts_with("cache/")) {
+    r = CacheResponse(session, request, rest.substr(6));
+  }
+  // From the sizing page on, the session holds the user's work and lives for
+  // the full session timeout.
+  if (dynamic_cast<const TSplashForm*>(session.App.ActivePage()) == nullptr) {
+    session.LeftEntryPage = true;
+  }
+  return r;
 }
 
 }  // namespace kesu::web

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "web/CacheFiles.h"
+#include "web/ConnectionLimits.h"
+#include "web/RequestChecks.h"
 #include "web/Routes.h"
 #include "web/ServerController.h"
 
@@ -32,11 +34,25 @@ using TStrand = asio::strand<asio::io_context::executor_type>;
 
 namespace {
 
-// Only the page's own scripts, styles and pictures; answers and events go to
-// the page's own server; no frames, no plugins, no forms elsewhere.
+// Every answer carries a policy, whatever its type: a file served as one
+// type may still be opened as a document (a cached report, an error text),
+// and then it must not run or load anything. Pages: only their own scripts,
+// styles and pictures; answers and events go to the page's own server; no
+// frames, no plugins, no forms elsewhere.
 constexpr const char* kContentSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
     "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
+// A report opened in its window is shown by the browser's own PDF viewer,
+// which needs its plugin (object-src) and styles its wrapper page inline; no
+// script may run in it all the same.
+constexpr const char* kPdfContentSecurityPolicy =
+    "default-src 'none'; object-src 'self'; "
+    "style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'self'";
+
+const char* ContentSecurityPolicyFor(std::string_view contentType) {
+  return contentType.starts_with("application/pdf") ? kPdfContentSecurityPolicy
+                                                    : kContentSecurityPolicy;
+}
 
 // How often idle sessions are looked for: a fraction of the timeout, so a
 // session ends at most a quarter of its timeout late, but not too often.
@@ -45,31 +61,80 @@ std::chrono::milliseconds ReaperPeriod(std::chrono::seconds timeout) {
   return std::clamp(quarter, std::chrono::milliseconds(50), std::chrono::milliseconds(30000));
 }
 
-http::response<http::string_body> ToBeast(THttpResponse&& r, unsigned version, bool keepAlive) {
+// The one place an answer gets its standard headers. A HEAD request gets the
+// GET's status and headers, Content-Length included, without the body.
+http::response<http::string_body> ToBeast(THttpResponse&& r, unsigned version, bool keepAlive,
+                                          bool head = false) {
   http::response<http::string_body> res{static_cast<http::status>(r.Status), version};
   res.set(http::field::server, "kesu");
   res.set(http::field::content_type, r.ContentType);
   res.set("X-Content-Type-Options", "nosniff");
   res.set("Referrer-Policy", "no-referrer");
   res.set(http::field::cache_control, r.NoStore ? "no-store" : "public, max-age=3600");
-  if (r.ContentType.starts_with("text/html"))
-    res.set("Content-Security-Policy", kContentSecurityPolicy);
+  res.set("Content-Security-Policy", ContentSecurityPolicyFor(r.ContentType));
   for (auto& [name, value] : r.Headers) res.insert(name, value);
   res.body() = std::move(r.Body);
   res.keep_alive(keepAlive);
   res.prepare_payload();
+  if (head) res.body().clear();  // Content-Length stays the GET's
   return res;
 }
 
-THttpRequest FromBeast(const http::request<http::string_body>& req) {
+std::string_view Std(beast::string_view text) {
+  return {text.data(), text.size()};
+}
+
+// The values of every line of one field, in the order they arrived.
+template <class Name>
+std::vector<std::string_view> FieldValues(const http::request<http::string_body>& req, Name name) {
+  std::vector<std::string_view> values;
+  const auto [first, last] = req.equal_range(name);
+  for (auto it = first; it != last; ++it) values.push_back(Std(it->value()));
+  return values;
+}
+
+// The connection's peer, as the request's client address is derived from it.
+struct TPeer {
+  std::string Address;
+  bool IsTrustedProxy = false;
+};
+
+THttpRequest FromBeast(const http::request<http::string_body>& req, const TPeer& peer) {
   THttpRequest r;
-  r.Method = std::string(req.method_string());
+  // HEAD is answered as GET is (the body is dropped when the answer is sent).
+  r.Method =
+      req.method() == http::verb::head ? std::string("GET") : std::string(req.method_string());
   r.Target = std::string(req.target());
   r.UserAgent = std::string(req[http::field::user_agent]);
   r.Cookie = std::string(req[http::field::cookie]);
   r.ContentType = std::string(req[http::field::content_type]);
   r.Body = req.body();
+  const auto forwardedFor = FieldValues(req, "X-Forwarded-For");
+  r.ClientAddress = ClientAddressOf(peer.Address, peer.IsTrustedProxy,
+                                    forwardedFor.empty() ? "" : forwardedFor.back());
   return r;
+}
+
+// The facts of a parsed head that RequestChecks judges.
+TRequestHead HeadOf(const http::request<http::string_body>& req) {
+  TRequestHead head;
+  head.Version = req.version();
+  head.Hosts = FieldValues(req, http::field::host);
+  head.TransferEncodings = FieldValues(req, http::field::transfer_encoding);
+  return head;
+}
+
+// The peer's address as text, an IPv4 client reaching an IPv6 listener
+// written as IPv4, so that it names the client the same way either way.
+asio::ip::address Unmapped(asio::ip::address address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+  return address;
+}
+
+std::size_t ConnectionCap(const TServerOptions& options) {
+  const std::size_t allowed = ConnectionsTheDescriptorsAllow(limits::kReservedDescriptors);
+  return options.MaxConnections == 0 ? allowed : std::min(options.MaxConnections, allowed);
 }
 
 }  // namespace
@@ -82,7 +147,13 @@ class TServer::Impl {
         acceptor_(ioc_),
         reaper_(ioc_),
         registry_(limits::kMaxSessions),
-        context_{options_.FilesFolder, registry_} {}
+        context_{options_.FilesFolder, registry_, options_.SessionTimeout},
+        trustedProxy_(options_.TrustedProxy.empty()
+                          ? std::nullopt
+                          : std::optional(Unmapped(asio::ip::make_address(options_.TrustedProxy)))),
+        connections_(std::make_shared<TConnectionCounter>(
+            ConnectionCap(options_), options_.MaxConnectionsPerAddress,
+            trustedProxy_ ? trustedProxy_->to_string() : std::string())) {}
 
   void Start() {
     const tcp::endpoint endpoint(asio::ip::make_address(options_.Bind), options_.Port);
@@ -130,13 +201,14 @@ class TServer::Impl {
   std::size_t SessionCount() const { return registry_.Count(); }
 
   // Runs a request: sessions' requests on their strand, the others here.
-  void Dispatch(const http::request<http::string_body>& req,
+  void Dispatch(const http::request<http::string_body>& req, const TPeer& peer,
                 std::function<void(http::response<http::string_body>)> reply) {
     const unsigned version = req.version();
     const bool keepAlive = req.keep_alive();
-    THttpRequest request = FromBeast(req);
-    auto send = [reply = std::move(reply), version, keepAlive](THttpResponse r) {
-      reply(ToBeast(std::move(r), version, keepAlive));
+    const bool head = req.method() == http::verb::head;
+    THttpRequest request = FromBeast(req, peer);
+    auto send = [reply = std::move(reply), version, keepAlive, head](THttpResponse r) {
+      reply(ToBeast(std::move(r), version, keepAlive, head));
     };
 
     const auto id = SessionIdOfTarget(request.Target);
@@ -182,6 +254,8 @@ class TServer::Impl {
   }
 
   void Accept();
+  void OnAccept(tcp::socket socket);
+  void LogAcceptProblem(std::string_view what);
   void ScheduleReaper() {
     reaper_.expires_after(ReaperPeriod(options_.SessionTimeout));
     reaper_.async_wait([this](beast::error_code ec) {
@@ -215,6 +289,9 @@ class TServer::Impl {
   asio::steady_timer acceptPause_{ioc_};
   TSessionRegistry registry_;
   TServerContext context_;
+  std::optional<asio::ip::address> trustedProxy_;
+  std::shared_ptr<TConnectionCounter> connections_;     // shared with each connection's slot
+  TLogThrottle acceptLog_{limits::kAcceptLogInterval};  // used by the accept loop only
   std::vector<std::thread> threads_;
   unsigned short port_ = 0;
   std::atomic<bool> stopped_{false};
@@ -224,12 +301,19 @@ class TServer::Impl {
 
 namespace {
 
-// One browser connection: reads a request, hands it over, writes the answer,
-// and reads the next one while the connection is kept alive.
+// One browser connection: reads a request's head, checks it, reads its body,
+// hands it over, writes the answer, and reads the next one while the
+// connection is kept alive.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, TServer::Impl& server)
-      : stream_(std::move(socket)), server_(server) {}
+  // `connections` has admitted the connection already; it is given back
+  // when the connection ends.
+  Connection(tcp::socket socket, TServer::Impl& server, TPeer peer,
+             std::shared_ptr<TConnectionCounter> connections)
+      : stream_(std::move(socket)),
+        server_(server),
+        peer_(std::move(peer)),
+        slot_(std::move(connections), peer_.Address) {}
 
   void Run() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); });
@@ -240,31 +324,56 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(limits::kMaxHeaderBytes));
     parser_->body_limit(limits::kMaxBodyBytes);
-    stream_.expires_after(limits::kReadTimeout);
-    http::async_read(
+    chunkExtensionBytes_ = 0;
+    parser_->on_chunk_header(onChunkHeader_);
+    stream_.expires_after(limits::kHeadTimeout);
+    http::async_read_header(
         stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHead(ec); });
+  }
+
+  void OnHead(beast::error_code ec) {
+    if (ec) return OnReadFailed(ec);
+    if (const auto refusal = HeadRefusal(HeadOf(parser_->get()))) return Refuse({400, *refusal});
+    stream_.expires_after(limits::kReadTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code readEc, std::size_t) {
+                       self->OnRead(readEc);
+                     });
   }
 
   void OnRead(beast::error_code ec) {
+    if (ec) return OnReadFailed(ec);
+    auto req = parser_->release();
+    server_.Dispatch(
+        req, peer_, [self = shared_from_this()](http::response<http::string_body> res) {
+          // Back onto the connection's own strand for the socket.
+          asio::post(self->stream_.get_executor(),
+                     [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
+        });
+  }
+
+  void OnReadFailed(beast::error_code ec) {
     if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
         ec == asio::error::connection_reset || ec == asio::error::operation_aborted) {
       return Close();
     }
-    if (ec) {
-      // A request we will not read to its end: answer why, then close.
-      THttpResponse r = ec == http::error::body_limit ? ErrorResponse(413, "Request body too large")
-                        : ec == http::error::header_limit
-                            ? ErrorResponse(431, "Request headers too large")
-                            : ErrorResponse(400, "Malformed request");
-      return Write(ToBeast(std::move(r), 11, false));
+    // A request we will not read to its end: answer why, then close.
+    if (ec == http::error::buffer_overflow) {
+      // What is left unparsed filled the read buffer: chunk extensions or
+      // trailers as long as a whole head. Only the buffer is looked at; the
+      // rest of the request is never read.
+      const auto data = buffer_.cdata();
+      return Refuse(BufferFullRefusal({static_cast<const char*>(data.data()), data.size()}));
     }
-    auto req = parser_->release();
-    server_.Dispatch(req, [self = shared_from_this()](http::response<http::string_body> res) {
-      // Back onto the connection's own strand for the socket.
-      asio::post(self->stream_.get_executor(),
-                 [self, res = std::move(res)]() mutable { self->Write(std::move(res)); });
-    });
+    if (ec == http::error::body_limit) return Refuse({413, "Request body too large"});
+    if (ec == http::error::header_limit) return Refuse({431, "Request headers too large"});
+    if (ec == http::error::bad_chunk_extension) return Refuse({400, "Bad chunk extension"});
+    Refuse({400, "Malformed request"});
+  }
+
+  void Refuse(const TRefusal& refusal) {
+    Write(ToBeast(ErrorResponse(refusal.Status, refusal.Text), 11, false));
   }
 
   void Write(http::response<http::string_body> res) {
@@ -285,11 +394,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.close();
   }
 
+  // Counts the request's chunk extensions against their limit; one too long
+  // to fit the read buffer never gets here (see OnReadFailed).
+  void OnChunkHeader(std::string_view extensions, beast::error_code& ec) {
+    chunkExtensionBytes_ += extensions.size();
+    if (chunkExtensionBytes_ > limits::kMaxChunkExtensionBytes)
+      ec = http::error::bad_chunk_extension;
+  }
+
   beast::tcp_stream stream_;
-  beast::flat_buffer buffer_;
+  // Holds only what the parser cannot use yet (bodies go straight into the
+  // request), so its cap bounds chunk-size lines and trailers.
+  beast::flat_buffer buffer_{limits::kMaxUnparsedBytes};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::string_body>> response_;
   TServer::Impl& server_;
+  const TPeer peer_;
+  TConnectionSlot slot_;  // this connection's place among the open ones
+  std::size_t chunkExtensionBytes_ = 0;
+  // The parser keeps a reference to its callback, so it lives here.
+  std::function<void(std::uint64_t, beast::string_view, beast::error_code&)> onChunkHeader_ =
+      [this](std::uint64_t, beast::string_view extensions, beast::error_code& ec) {
+        OnChunkHeader({extensions.data(), extensions.size()}, ec);
+      };
 };
 
 }  // namespace
@@ -298,17 +425,49 @@ void TServer::Impl::Accept() {
   acceptor_.async_accept(asio::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;  // the listener was closed
     if (!ec) {
-      std::make_shared<Connection>(std::move(socket), *this)->Run();
+      OnAccept(std::move(socket));
       return Accept();
     }
     // Out of file descriptors or a similar failure: pause instead of
-    // spinning, and let the read timeouts free connections meanwhile.
-    std::cerr << "kesu-server: accept failed: " << ec.message() << '\n';
+    // spinning, and let the timeouts free connections meanwhile.
+    LogAcceptProblem("accept failed: " + ec.message());
     acceptPause_.expires_after(limits::kAcceptRetryPause);
     acceptPause_.async_wait([this](beast::error_code waitEc) {
       if (!waitEc) Accept();
     });
   });
+}
+
+// Admits a new connection under the caps, or closes it at once: a refused
+// connection costs one descriptor for no longer than this.
+void TServer::Impl::OnAccept(tcp::socket socket) {
+  beast::error_code ec;
+  const tcp::endpoint remote = socket.remote_endpoint(ec);
+  if (ec) return;  // the peer left before we looked; its socket closes here
+  const asio::ip::address address = Unmapped(remote.address());
+  TPeer peer{address.to_string(), trustedProxy_ && address == *trustedProxy_};
+  switch (connections_->Admit(peer.Address)) {
+    case TConnectionCounter::EAdmission::Admitted:
+      break;
+    case TConnectionCounter::EAdmission::ServerFull:
+      LogAcceptProblem("connection refused: " + std::to_string(connections_->MaxTotal()) +
+                       " connections open");
+      return;
+    case TConnectionCounter::EAdmission::AddressFull:
+      LogAcceptProblem("connection refused: " + peer.Address + " holds " +
+                       std::to_string(options_.MaxConnectionsPerAddress) + " connections");
+      return;
+  }
+  std::make_shared<Connection>(std::move(socket), *this, std::move(peer), connections_)->Run();
+}
+
+void TServer::Impl::LogAcceptProblem(std::string_view what) {
+  std::size_t suppressed = 0;
+  if (!acceptLog_.Allow(TLogThrottle::TClock::now(), suppressed)) return;
+  std::cerr << "kesu-server: " << what;
+  if (suppressed > 0)
+    std::cerr << " (" << suppressed << " more refused or failed since the last line)";
+  std::cerr << '\n';
 }
 
 TServer::TServer(TServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -19,6 +19,12 @@ struct TServerOptions {
   // The address of a reverse proxy whose X-Forwarded-For names the client;
   // empty: every peer is the client itself.
   std::string TrustedProxy;
+  // Open connections at most: 0 takes what the process's descriptor limit
+  // allows less limits::kReservedDescriptors; a number is still held to that.
+  std::size_t MaxConnections = 0;
+  // Open connections from one client address at most (the trusted proxy's
+  // own address aside).
+  std::size_t MaxConnectionsPerAddress = limits::kMaxConnectionsPerAddress;
 };
 
 // The HTTP server: accepts connections, keeps them alive, runs each

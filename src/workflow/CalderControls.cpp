@@ -8,6 +8,7 @@
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/MaterialLists.h"
 #include "workflow/Navigation.h"
 #include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
@@ -365,6 +366,16 @@ void Tcalderform::SetInitialControlState() {
   MultiCase1.Hint =
       "Multi-case produces a printable tabular report based on 2 to 6 selected sizings";
   PasswordEdit.Password = true;
+  // Entry lengths: numbers and names are short; the password keeps the
+  // ordinary entry's length.
+  for (TEdit* number :
+       {&AmbTempEdit, &AmbSpecHeatEdit, &AmbCompressEdit, &AmbViscEdit, &AmbSpecGravEdit, &FLedit,
+        &CvPercedit, &Flowedit, &MinFlowEdit, &MaxFlowedit, &InletPressEdit, &OutletPressEdit,
+        &UpDiamEdit, &DownDiamEdit})
+    number->MaxLength = ui::limits::kMaxNumberChars;
+  for (TEdit* name : {&SaveAsEdit, &NameEditbox, &TagEditBox})
+    name->MaxLength = ui::limits::kMaxNameChars;
+  AmbMaterialEdit.MaxLength = kMaxFluidEntryChars;
   MCbuttonCancel.Hint = std::string(text::kCancelSequenceHint);
   GageP.Hint = "Gage pressur";
   UpDiamEdit.Hint = "*Nominal Pipe Size";

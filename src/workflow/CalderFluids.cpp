@@ -13,6 +13,7 @@
 #include "ui/WebApplication.h"
 #include "workflow/CalderPageHelpers.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/MaterialLists.h"
 #include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
 
@@ -203,6 +204,7 @@ void Tcalderform::InsertAppliedFluid(TMatData& list, const char* fluidCode) {
   list.Fluid.Insert(0, fluidCode);
   // Temperature is stored in °F, so the row says so whatever scale was typed.
   list.Scale.Insert(0, std::string(BoolText(true)));
+  CountInsertedFluid(list);
   auto& material = MaterialCombo;
   material.Items = list.Name.Strings();
   material.ItemIndex = 0;
@@ -234,9 +236,22 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
     second = calder::PositiveNumberOf(AmbSpecHeatEdit);  // ratio of specific heats
     third = calder::PositiveNumberOf(AmbCompressEdit);   // compressibility
   }
+  std::string name;
   if (liquid || gas) {
     sg = calder::PositiveNumberOf(AmbSpecGravEdit);
     visc = calder::NonNegativeNumberOf(AmbViscEdit);
+    // The name too: the fluid lists keep it and send it with every change.
+    CheckFluidName(AmbMaterialEdit.Text);
+    const bool inside = liquid ? temperature >= kLiquidBandLow && temperature <= kLiquidBandHigh
+                               : temperature >= kGasBandLow && temperature <= kGasBandHigh;
+    name = WithUserPrefix(NameAtTemperature(AmbMaterialEdit.Text, suffix, inside));
+    // Inside the band the typed text is kept whole, " @ …" and all: the
+    // listed name must still fit the entry that shows it again.
+    if (ui::CharacterCount(name) > kMaxFluidEntryChars) {
+      throw ui::TUserError(calder::FieldName(AmbMaterialEdit) + " with its \"" +
+                           std::string(kUserPrefix) + "\" prefix" + std::string(text::kTooLarge) +
+                           std::to_string(kMaxFluidEntryChars) + " characters long");
+    }
   }
 
   m.Superheatfactor = 1;
@@ -250,9 +265,7 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   }
 
   if (liquid || gas) {
-    const bool inside = liquid ? temperature >= kLiquidBandLow && temperature <= kLiquidBandHigh
-                               : temperature >= kGasBandLow && temperature <= kGasBandHigh;
-    m.Name = WithUserPrefix(NameAtTemperature(AmbMaterialEdit.Text, suffix, inside));
+    m.Name = std::move(name);
     m.SG = *sg;
     m.Visc = *visc;
     m.NonAmbient = true;

@@ -40,6 +40,11 @@ struct TDatasheetField {
 
 inline constexpr std::size_t kDatasheetEntryCount = 120;
 
+// The longest text of one entry: the report's widest field holds about 60
+// characters on a line and cuts what does not fit visibly; 200 leaves room
+// for notes while bounding what the session keeps for its 120 entries.
+inline constexpr std::size_t kMaxDatasheetEntryChars = 200;
+
 // Line 60 of the Actuator tab has a caption and no entry of its own: its
 // values are the Max and Min entries of line 61.
 inline constexpr std::string_view kAirSupplyCaption = "Available Air Supply Pressure:";

@@ -127,6 +127,7 @@ void TDatasheet::AddEntries() {
       caption.For = name;
     }
     entries_[k] = &Add<TEdit>(name, parent);
+    entries_[k]->MaxLength = kMaxDatasheetEntryChars;
   }
 }
 
@@ -148,6 +149,7 @@ void TDatasheet::AddRevisionGrid(TRegion& tab, std::size_t first) {
       auto& entry = Add<TEdit>(std::string(field.Entry), &grid);
       // The column heading and row number name the entry for screen readers.
       entry.Hint = std::string(field.Caption) + " " + std::to_string(r + 1);
+      entry.MaxLength = kMaxDatasheetEntryChars;
       entries_[k] = &entry;
     }
   }

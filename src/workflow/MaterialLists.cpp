@@ -3,6 +3,8 @@
 #include <string>
 
 #include "calc/NumberFormat.h"
+#include "ui/Controls.h"
+#include "ui/UserError.h"
 
 namespace kesu {
 namespace {
@@ -103,7 +105,41 @@ struct SharedLists {
 
 }  // namespace
 
+std::string_view FluidBaseName(std::string_view text) {
+  constexpr std::string_view kUserPrefix = "(USR) ";
+  if (text.starts_with(kUserPrefix)) text.remove_prefix(kUserPrefix.size());
+  if (const std::size_t at = text.find('@'); at != std::string_view::npos) {
+    text = text.substr(0, at >= 1 ? at - 1 : 0);
+  }
+  return text;
+}
+
+void CheckFluidName(std::string_view text) {
+  const std::size_t length = ui::CharacterCount(FluidBaseName(text));
+  if (length > kMaxFluidNameChars) {
+    throw ui::TUserError("A fluid's name must be at most " + std::to_string(kMaxFluidNameChars) +
+                         " characters long; this one has " + std::to_string(length) + ".");
+  }
+}
+
+void CountInsertedFluid(TMatData& list) {
+  ++list.InsertedFluids;
+  if (list.InsertedFluids <= kMaxInsertedFluids) return;
+  // Every column got the new row at position 0, so the oldest applied row is
+  // at the same position in each (a column shorter than that, Compress of
+  // the liquids, say, has none to drop).
+  const int oldest = kMaxInsertedFluids;
+  for (StringList* column : BuiltColumns(list)) {
+    if (column->Count() > oldest) column->Delete(oldest);
+  }
+  if (list.Fluid.Count() > oldest) list.Fluid.Delete(oldest);
+  list.InsertedFluids = kMaxInsertedFluids;
+}
+
 void PopulateMaterialDataStringlists(const ReferenceTables& tables, const FluidLists& lists) {
+  for (TMatData* list : {&lists.liquids, &lists.gases, &lists.steam, &lists.mk}) {
+    list->InsertedFluids = 0;
+  }
   const ReferenceTables& shipped = ReferenceTables::Shipped();
   if (!tables.LiqDataSet.SameRows(shipped.LiqDataSet) ||
       !tables.GasDataSet.SameRows(shipped.GasDataSet)) {

@@ -26,6 +26,9 @@ struct TMatData {
   StringList Superheatfactor;  // "1" unless superheated steam
   StringList Fluid;            // "1" liquid, "2" gas, "3" steam (user fluids)
   StringList Scale;            // "-1": Temperature in °F, "0": in °C
+  // How many rows at the top are fluids applied in this session (from the
+  // fluid panel or with a saved case), newest first; see CountInsertedFluid.
+  int InsertedFluids = 0;
 };
 
 // One fluid's properties; pressures psi, temperature °F.

@@ -8,6 +8,7 @@
 #include "workflow/BrandSites.h"
 #include "workflow/CalderPageHelpers.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/LoginThrottle.h"
 #include "workflow/MaterialLists.h"
 #include "workflow/UserSessionUnit.h"
 
@@ -62,9 +63,15 @@ void Tcalderform::Adminlogin1Click(const TEventParams&) {
 
 void Tcalderform::PasswordEditAsyncKeyDown(const TEventParams& params) {
   if (calder::KeyCode(params) != calder::kEnterKey) return;
-  if (PasswordEdit.Text == kAdminPassword) {
+  // After repeated failures an attempt inside the waiting window is refused
+  // as a wrong password, without comparing, so guessing gains nothing there.
+  const std::string& sessionId = WebApplication().SessionId();
+  const bool compared = LoginAttemptAllowed(sessionId);
+  if (compared && PasswordEdit.Text == kAdminPassword) {
+    LoginAttemptSucceeded(sessionId);
     EnableAdvancedButton.Visible = true;
   } else {
+    if (compared) LoginAttemptFailed(sessionId);
     WebApplication().ShowMessage(std::string(calder_text::kInvalidPassword));
   }
   // The menu bar is sent again with whatever changed; then size and hide the

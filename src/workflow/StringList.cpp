@@ -84,6 +84,14 @@ void StringList::Insert(int index, std::string text) {
   items.insert(items.begin() + index, std::move(text));
 }
 
+void StringList::Delete(int index) {
+  auto& items = Writable();
+  if (index < 0 || index >= static_cast<int>(items.size())) {
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  }
+  items.erase(items.begin() + index);
+}
+
 int StringList::IndexOf(std::string_view text) const {
   const auto& items = *Data().entries;
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -22,6 +22,7 @@ class StringList {
   const std::string& Get(int index) const;  // std::out_of_range outside 0..Count()-1
   void Put(int index, std::string text);
   void Insert(int index, std::string text);  // 0..Count()
+  void Delete(int index);                    // 0..Count()-1
   int IndexOf(std::string_view text) const;  // first match ignoring case, or -1
 
   // The parts of entry i before and after its first "=" (the whole entry and

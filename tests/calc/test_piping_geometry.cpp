@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ TEST(AvailableSchedules, OffersSchedulesPresentAtBothSizes) {
   EXPECT_EQ(AvailableSchedules(8, 8).names,
             (Names{"Sched 40", "Sched 80", "Sched 120", "Sched 160", "XS", "XXS"}));
   EXPECT_EQ(AvailableSchedules(0.38, 0.38).upstreamIndex, 1);
+}
+
+TEST(AvailableSchedules, SizesNoTableHoldsOfferNone) {
+  // Numbers a file can hold that no pipe has, down to those no integer holds.
+  for (const double size : {4e20, -4e20, 1e308, std::nan(""), -1.0, 7.0}) {
+    const ScheduleList list = AvailableSchedules(2, size);
+    EXPECT_EQ(list.names, (Names{"No available schedules"})) << size;
+    EXPECT_EQ(list.downstreamIndex, -1) << size;
+  }
 }
 
 TEST(AvailableSchedules, SizeNotInTheTable) {

@@ -500,10 +500,18 @@ TEST(CaseSaveString, ABadStringIsRefusedWholeAndChangesNothing) {
       {rowWith(1, "heavy"), no + "field 8 (fluid), part 2 (specific gravity) is 'heavy'"},
       {rowWith(6, ""), no + "field 8 (fluid), part 7 (vapour pressure) is ''"},
       {rowWith(12, "F"), no + "field 8 (fluid), part 13 (temperature scale) is 'F'"},
+      // The row joins the fluid list: its texts are no longer than the panel lists them.
+      {rowWith(0, std::string(500000, 'A')),
+       no + "field 8 (fluid), part 1 (name) is longer than 155 characters"},
+      {rowWith(1, "1." + std::string(63, '0')),
+       no + "field 8 (fluid), part 2 (specific gravity) is longer than 64 characters"},
       {WithField(WithField(smallestControl, 28, "Red. Port"), 13, "RND PORT"),
        no + "field 28 (trim port) is 'Red. Port', but size '.25' has no reduced port"},
       {WithField(smallestControl, 29, "seventy"), no + "field 29 (percentage of capacity) is "
                                                        "'seventy'"},
+      // A control case without a trim yet still sizes at its percentage.
+      {WithField(WithField(smallestControl, 13, "nul"), 29, ">0"),
+       no + "field 29 (percentage of capacity) is '>0'"},
       {WithField(plain, 4, std::string(60, 'y')),
        no + "field 4 (normal results) is '" + std::string(40, 'y') + "…'"},
   };

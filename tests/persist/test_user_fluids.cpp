@@ -2,12 +2,15 @@
 // lists, deleted again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BrowserSession.h"
 #include "calc/NumberFormat.h"
 #include "ui/Encoding.h"
+#include "ui/Protocol.h"
+#include "workflow/MaterialLists.h"
 
 namespace kesu {
 namespace {
@@ -378,6 +381,10 @@ TEST(UserFluids, AnUnreadableCookieIsLeftOutWithAMessageAndTheOthersLoad) {
       {"a broken escape", "Oil%2C1%2C150%ZZ"},
       {"markers only", enc(",,,,,,,,")},
       {"cookie syntax", "a=b;c"},
+      {"a name of 81 characters",
+       enc((std::string(81, 'n') + ",1,150,-1,0.1,500,9,0.9,1").c_str())},
+      {"a temperature written in 65 characters",
+       enc(("Oil,1,150." + std::string(61, '0') + ",-1,0.1,500,9,0.9,1").c_str())},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -423,6 +430,106 @@ TEST(UserFluids, WithoutSavedFluidsTheListsAreTheTablesAgain) {
   EXPECT_FALSE(session.NonAmbientData.NonAmbient);
   EXPECT_EQ(s.Page().MaterialCombo.Text(), "Water @ Ambient Temp (60-85 Deg. F)");
   EXPECT_EQ(s.Page().ResultGrid.Cell(8, 1).Text, "Water @ Ambient Temp (60-85 Deg. F)");
+}
+
+// A saved fluid with the longest name the panel saves: `c` repeated, at a
+// temperature written in as many characters as a number entry takes.
+std::string LongestUserFluid(char c) {
+  return std::string(kMaxFluidNameChars, c) + ",1,150." + std::string(60, '0') +
+         ",-1,0.26,3206,1.1,1.05,1";
+}
+
+TEST(UserFluids, SixtySavedFluidsLoadTheFirstFiftyAndSaySo) {
+  CookieJar jar;
+  for (int i = 1; i <= 60; ++i) {
+    Plant(jar, "UserMaterial" + std::to_string(i),
+          "Oil" + std::to_string(i) + ",1,70,-1,0.1,500,9,0.9,1");
+  }
+  BrowserSession s(jar);
+  EXPECT_EQ(s.Fire(s.Page().LoadUserButton),
+            std::vector<std::string>{
+                "10 more saved fluids have not been loaded: the page loads the first 50."});
+  EXPECT_EQ(s.Session().CustomIndex.Count(), 50);
+  EXPECT_EQ(s.Session().CustomIndex.Get(49), "UserMaterial50");
+  EXPECT_EQ(s.Page().UserCombo.Items.size(), 50U);
+  EXPECT_EQ(s.Session().LiqMatData.Name.Count(), 37 + 50);
+  EXPECT_EQ(s.Session().LiqMatData.InsertedFluids, 0);
+}
+
+TEST(UserFluids, SavingIsRefusedPastFiftyFluidsOrEightyCharacters) {
+  const std::string tooMany =
+      "You have saved 50 fluids, as many as this page keeps: click \"Load User Data\", choose a "
+      "fluid under \"Saved Fluids:\" and delete it before saving another.";
+  struct Case {
+    const char* what;
+    int held;
+    std::string name;
+    std::string message;  // empty: saved as UserMaterial<held + 1>
+  };
+  const Case cases[] = {
+      {"the fiftieth", 49, "Oil", ""},
+      {"the fifty-first", 50, "Oil", tooMany},
+      {"80 characters", 0, std::string(80, 'n'), ""},
+      {"80 characters and a temperature", 0, std::string(80, 'n') + " @ 150°F", ""},
+      {"81 characters", 0, std::string(81, 'n'),
+       "A fluid's name must be at most 80 characters long; this one has 81."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CookieJar jar;
+    for (int i = 1; i <= c.held; ++i) Plant(jar, "UserMaterial" + std::to_string(i), "Old");
+    BrowserSession s(jar);
+    s.OpenFluidPanel();
+    s.Page().AmbMaterialEdit.Text = c.name;
+    const std::vector<std::string> messages = s.Fire(s.Page().SaveUserButton);
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty());
+      ASSERT_EQ(s.SetCookies().size(), 1U);
+      EXPECT_EQ(s.SetCookies()[0].Name, "UserMaterial" + std::to_string(c.held + 1));
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+      EXPECT_TRUE(s.SetCookies().empty());
+      EXPECT_EQ(jar.Sent().size(), static_cast<std::size_t>(c.held));
+    }
+  }
+}
+
+// The heaviest sizing page the limits allow: every entry full to its length,
+// fifty user fluids and fifty applied fluids in the liquid list, each with
+// the longest name, all written in the characters that cost most to send
+// (a quote in HTML is six bytes, a control character in JSON six). Its whole
+// page and an answer changing every control stay far below the answer limit.
+TEST(UserFluids, TheHeaviestPageStaysUnderTheAnswerLimit) {
+  for (const char c : {'"', '\x01'}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    CookieJar jar;
+    for (int i = 1; i <= kMaxUserFluids; ++i) {
+      Plant(jar, "UserMaterial" + std::to_string(i), LongestUserFluid(c));
+    }
+    BrowserSession s(jar);
+    ASSERT_TRUE(s.Fire(s.Page().LoadUserButton).empty());
+    const std::string temperature = "150." + std::string(60, '0');
+    for (int i = 0; i < 2 * kMaxInsertedFluids; ++i) {
+      s.OpenFluidPanel();
+      TypeFluid(s, std::string(kMaxFluidNameChars, c).c_str(), temperature.c_str(), "0.26", "3206",
+                "1.1", "1.05");
+      ASSERT_TRUE(s.Fire(s.Page().Ambientapply).empty());
+    }
+    EXPECT_EQ(s.Session().LiqMatData.Name.Count(), 37 + 50 + 50);
+    const std::string listed = s.Session().LiqMatData.Name.Get(0);
+    EXPECT_EQ(ui::CharacterCount(listed), kMaxFluidEntryChars);
+    s.Page().MaterialCombo.ItemIndex = 0;
+    s.Page().UserCombo.ItemIndex = 0;
+    for (ui::TControl* control : s.Page().Controls()) {
+      if (auto* edit = dynamic_cast<ui::TEdit*>(control))
+        edit->Text = std::string(edit->MaxLength, c);
+    }
+    const std::size_t page = ui::RenderActivePage(s.App()).Html.size();
+    const std::size_t answer = ui::ToBrowserJson(s.Page().Snapshot()).size();
+    std::printf("heaviest sizing page: %zu bytes of HTML, %zu bytes of state\n", page, answer);
+    EXPECT_LT(page, ui::limits::kMaxAnswerBytes / 4);
+    EXPECT_LT(answer, ui::limits::kMaxAnswerBytes / 4);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@ struct Reply {
   int Status = 0;
   std::multimap<std::string, std::string> Headers;  // names in lower case
   std::string Body;
+  // The server closed the connection (rather than the read timing out).
+  bool Closed = false;
   std::string Header(const std::string& name) const {
     const auto it = Headers.find(name);
     return it == Headers.end() ? std::string() : it->second;
@@ -50,14 +53,19 @@ inline Reply SendRaw(unsigned short port, const std::string& bytes) {
   }
   std::string raw;
   char buf[65536];
+  bool closed = false;
   for (;;) {
     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
+    if (n <= 0) {
+      closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
     raw.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
 
   Reply reply;
+  reply.Closed = closed;
   const std::size_t headEnd = raw.find("\r\n\r\n");
   if (raw.size() < 12 || headEnd == std::string::npos) return reply;
   reply.Status = std::stoi(raw.substr(9, 3));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "HttpClient.h"
@@ -43,12 +44,14 @@ class ServerTest : public ::testing::Test {
     fs::remove_all(files_);
   }
 
-  void StartServer(std::chrono::seconds timeout = limits::kSessionTimeout) {
+  void StartServer(std::chrono::seconds timeout = limits::kSessionTimeout,
+                   const std::function<void(TServerOptions&)>& configure = {}) {
     TServerOptions options;
     options.Bind = "127.0.0.1";
     options.Port = 0;
     options.FilesFolder = files_;
     options.SessionTimeout = timeout;
+    if (configure) configure(options);
     server_ = std::make_unique<TServer>(options);
     server_->Start();
     port_ = server_->Port();
@@ -131,6 +134,10 @@ TEST_F(ServerTest, ServesOnlyTheSessionsOwnCachedFiles) {
   EXPECT_EQ(own.Status, 200);
   EXPECT_EQ(own.Body, "%PDF a");
   EXPECT_EQ(own.Header("content-type"), "application/pdf");
+  // The PDF viewer may load its plugin; nothing may run a script.
+  EXPECT_NE(own.Header("content-security-policy").find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(own.Header("content-security-policy").find("object-src 'self'"), std::string::npos);
+  EXPECT_EQ(own.Header("content-security-policy").find("script-src"), std::string::npos);
 
   const std::string idB = IdOf(b);
   const std::string refused[] = {
@@ -175,7 +182,7 @@ TEST_F(ServerTest, RefusesRequestsBeyondTheLimitsAndKeepsServing) {
       {"POST " + session + "event HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
       {std::string("GET /files/a") + '\0' + "b HTTP/1.1\r\n\r\n", 400},
       {"GET /" + std::string(limits::kMaxHeaderBytes, 'a') + " HTTP/1.1\r\n\r\n", 431},
-      {"BREW " + session + " HTTP/1.1\r\nConnection: close\r\n\r\n", 405},
+      {"BREW " + session + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", 405},
   };
   for (const auto& raw : raws) {
     EXPECT_EQ(SendRaw(port_, raw.bytes).Status, raw.status) << raw.bytes.substr(0, 60);
@@ -242,6 +249,265 @@ TEST_F(ServerTest, StoppingEndsEverySessionLikeATimeout) {
   EXPECT_FALSE(fs::exists(files_ / IdOf(withFolder)));
   EXPECT_EQ(server_->SessionCount(), 0U);
   EXPECT_TRUE(fs::exists(files_ / "Timeout.htm"));
+}
+
+// ---- Hostile requests, connection caps, HEAD and the security policy ----
+
+// A connection from `source` (one of the loopback addresses) to the server,
+// left open; -1 when it could not be made.
+int Connect(unsigned short port, const char* source = "127.0.0.1") {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, source, &local.sin_addr);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the server closes the connection, without a word, within `wait`.
+bool ClosedWithoutAnswer(int fd, std::chrono::seconds wait) {
+  timeval tv{static_cast<time_t>(wait.count()), 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char c = 0;
+  const ssize_t n = ::recv(fd, &c, 1, 0);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// A GET from `source`, tried until the server admits it (a connection closed
+// just before is given back asynchronously).
+Reply GetWhenAdmitted(unsigned short port, const std::string& target) {
+  Reply r;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    r = Get(port, target);
+    if (r.Status != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return r;
+}
+
+std::string ChunkedPost(const std::string& target, const std::string& chunks) {
+  return "POST " + target +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+         "Transfer-Encoding: chunked\r\n\r\n" +
+         chunks;
+}
+
+TEST_F(ServerTest, HostileRequestsAreRefusedAndTheConnectionIsClosed) {
+  StartServer();
+  const std::string event = NewSession() + "event";
+  // A second request hidden in the body of the first: if the first were read
+  // without its body, the second would be answered (with the secret file).
+  const std::string smuggled = "GET /files/secret.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string post = "POST /files/kesu.css HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const std::string overHead(limits::kMaxHeaderBytes + 1024, 'x');
+  std::string manyExtensions;  // each small, together beyond the head's limit
+  for (int i = 0; i < 40; ++i) manyExtensions += "1;e=" + std::string(2000, 'x') + "\r\nx\r\n";
+  struct Row {
+    std::string name;
+    std::string bytes;
+    int status;
+  };
+  const Row rows[] = {
+      {"gzip coding", post + "Transfer-Encoding: gzip\r\n\r\n" + smuggled, 400},
+      {"chunked then gzip", post + "Transfer-Encoding: chunked, gzip\r\n\r\n" + smuggled, 400},
+      {"gzip then chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       400},
+      {"codings on two lines",
+       post + "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       400},
+      {"unknown coding", post + "Transfer-Encoding: xchunked\r\n\r\n" + smuggled, 400},
+      {"identity coding", post + "Transfer-Encoding: identity\r\n\r\n" + smuggled, 400},
+      {"chunked and a length",
+       post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n" + smuggled, 400},
+      {"two lengths", post + "Content-Length: 0\r\nContent-Length: 60\r\n\r\n" + smuggled, 400},
+      {"no Host", "GET /files/kesu.css HTTP/1.1\r\n\r\n" + smuggled, 400},
+      {"two Hosts", "GET /files/kesu.css HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n" + smuggled, 400},
+      {"two Hosts in HTTP/1.0", "GET /files/kesu.css HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", 400},
+      {"overlong chunk extension", ChunkedPost(event, "2;e=" + overHead + "\r\n{}\r\n0\r\n\r\n"),
+       400},
+      {"overlong extension of the last chunk",
+       ChunkedPost(event, "2\r\n{}\r\n0;e=" + overHead + "\r\n\r\n"), 400},
+      {"extensions beyond the limit together", ChunkedPost(event, manyExtensions + "0\r\n\r\n"),
+       400},
+      {"overlong trailer", ChunkedPost(event, "2\r\n{}\r\n0\r\nX-T: " + overHead + "\r\n\r\n"),
+       431},
+      {"bad chunk size", ChunkedPost(event, "zz\r\n{}\r\n0\r\n\r\n"), 400},
+      {"chunk size overflowing", ChunkedPost(event, "fffffffffffffffff\r\n{}\r\n0\r\n\r\n"), 400},
+      {"chunk beyond the body limit", ChunkedPost(event, "200000\r\n{}\r\n0\r\n\r\n"), 413},
+  };
+  for (const auto& row : rows) {
+    const Reply r = SendRaw(port_, row.bytes);
+    EXPECT_EQ(r.Status, row.status) << row.name;
+    EXPECT_TRUE(r.Closed) << row.name;
+    // A second answer would bring its own head.
+    EXPECT_EQ(r.Body.find("\r\n\r\n"), std::string::npos) << row.name << ": a second answer";
+    EXPECT_EQ(r.Body.find("installed"), std::string::npos) << row.name;
+  }
+  // What the server accepts of the same kind.
+  const Row accepted[] = {
+      {"HTTP/1.0 without Host", "GET /files/kesu.css HTTP/1.0\r\n\r\n", 200},
+      {"chunked with an extension and a trailer",
+       ChunkedPost(event,
+                   "2;e=1\r\n{}\r\n0\r\nX-T: 1\r\n\r\n" + std::string("GET /files/kesu.css HTTP/"
+                                                                      "1.1\r\nHost: a\r\n"
+                                                                      "Connection: close\r\n\r\n")),
+       400},  // the event (no control) refused, then the next request answered
+  };
+  for (const auto& row : accepted) {
+    const Reply r = SendRaw(port_, row.bytes);
+    EXPECT_EQ(r.Status, row.status) << row.name;
+    EXPECT_TRUE(r.Closed) << row.name;
+  }
+  const Reply pipelined = SendRaw(port_, accepted[1].bytes);
+  EXPECT_NE(pipelined.Body.find("HTTP/1.1 200"), std::string::npos);
+  EXPECT_NE(pipelined.Body.find("body{}"), std::string::npos);
+  EXPECT_EQ(Get(port_, "/files/kesu.css").Status, 200);
+}
+
+// Sends `head`, then `filler` up to `total` bytes, and reports how much the
+// server took before it closed the connection and what it answered.
+struct TFlood {
+  std::size_t Sent = 0;
+  int Status = 0;
+};
+TFlood Flood(unsigned short port, const std::string& head, const std::string& filler,
+             std::size_t total) {
+  const int fd = Connect(port);
+  EXPECT_GE(fd, 0);
+  TFlood flood;
+  timeval tv{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size()))
+    return flood;
+  while (flood.Sent < total) {
+    const ssize_t n = ::send(fd, filler.data(), filler.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    flood.Sent += static_cast<std::size_t>(n);
+  }
+  char buf[512];
+  const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+  if (n > 12) flood.Status = std::stoi(std::string(buf + 9, 3));
+  ::close(fd);
+  return flood;
+}
+
+TEST_F(ServerTest, HugeTrailersAndChunkExtensionsAreRefusedWithoutBeingRead) {
+  StartServer();
+  const std::string event = NewSession() + "event";
+  constexpr std::size_t k32MiB = std::size_t{32} << 20;
+  // The server stops reading at the head's limit and closes; the client's
+  // sending then fails long before 32 MiB (socket buffers hold a few MiB).
+  const TFlood trailer = Flood(port_, ChunkedPost(event, "2\r\n{}\r\n0\r\n"),
+                               "X-T: " + std::string(1000, 'a') + "\r\n", k32MiB);
+  EXPECT_LT(trailer.Sent, k32MiB / 4);
+  EXPECT_TRUE(trailer.Status == 431 || trailer.Status == 0) << trailer.Status;
+  const TFlood extension =
+      Flood(port_, ChunkedPost(event, "2;e="), std::string(65536, 'a'), k32MiB);
+  EXPECT_LT(extension.Sent, k32MiB / 4);
+  EXPECT_TRUE(extension.Status == 400 || extension.Status == 0) << extension.Status;
+  EXPECT_EQ(Get(port_, "/files/kesu.css").Status, 200);
+}
+
+TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+  StartServer(limits::kSessionTimeout, [](TServerOptions& o) { o.MaxConnections = 4; });
+  int idle[4];
+  for (int& fd : idle) ASSERT_GE(fd = Connect(port_), 0);
+  const int refused = Connect(port_, "127.0.0.2");  // another address: the total decides
+  ASSERT_GE(refused, 0);
+  EXPECT_TRUE(ClosedWithoutAnswer(refused, std::chrono::seconds(5)));
+  ::close(refused);
+  ::close(idle[0]);
+  EXPECT_EQ(GetWhenAdmitted(port_, "/files/kesu.css").Status, 200);
+  for (int i = 1; i < 4; ++i) ::close(idle[i]);
+}
+
+TEST_F(ServerTest, OneAddressHoldsAtMostItsShareOfConnections) {
+  StartServer(limits::kSessionTimeout, [](TServerOptions& o) { o.MaxConnectionsPerAddress = 3; });
+  int idle[3];
+  for (int& fd : idle) ASSERT_GE(fd = Connect(port_), 0);
+  const int refused = Connect(port_);
+  ASSERT_GE(refused, 0);
+  EXPECT_TRUE(ClosedWithoutAnswer(refused, std::chrono::seconds(5)));
+  ::close(refused);
+  // Another address is served meanwhile.
+  const int other = Connect(port_, "127.0.0.2");
+  ASSERT_GE(other, 0);
+  const std::string get = "GET /files/kesu.css HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(::send(other, get.data(), get.size(), MSG_NOSIGNAL), static_cast<ssize_t>(get.size()));
+  char buf[16] = {};
+  EXPECT_GT(::recv(other, buf, sizeof buf - 1, 0), 12);
+  EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
+  ::close(other);
+  ::close(idle[0]);
+  EXPECT_EQ(GetWhenAdmitted(port_, "/files/kesu.css").Status, 200);
+  for (int i = 1; i < 3; ++i) ::close(idle[i]);
+}
+
+TEST_F(ServerTest, TheTrustedProxyIsNotHeldToThePerAddressCap) {
+  StartServer(limits::kSessionTimeout, [](TServerOptions& o) {
+    o.MaxConnectionsPerAddress = 3;
+    o.TrustedProxy = "127.0.0.1";
+  });
+  int idle[5];
+  for (int& fd : idle) ASSERT_GE(fd = Connect(port_), 0);
+  const Reply r =
+      Get(port_, "/files/kesu.css", testing::kChromeAgent, "X-Forwarded-For: 203.0.113.9\r\n");
+  EXPECT_EQ(r.Status, 200);
+  for (const int fd : idle) ::close(fd);
+}
+
+TEST_F(ServerTest, HeadAnswersLikeGetWithoutTheBody) {
+  StartServer();
+  const std::string head = "HEAD /files/kesu.css HTTP/1.1\r\nHost: a\r\nUser-Agent: " +
+                           std::string(testing::kChromeAgent) + "\r\n\r\n";
+  const std::string get = "GET /files/kesu.css HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+  // Kept alive: the next answer must start right after the HEAD's headers.
+  const Reply r = SendRaw(port_, head + get);
+  EXPECT_EQ(r.Status, 200);
+  EXPECT_EQ(r.Header("content-length"), "6");  // "body{}"
+  EXPECT_EQ(r.Header("content-type"), "text/css; charset=utf-8");
+  EXPECT_TRUE(r.Body.starts_with("HTTP/1.1 200")) << r.Body.substr(0, 40);
+  EXPECT_TRUE(r.Body.ends_with("\r\n\r\nbody{}")) << r.Body;
+
+  const Reply missing =
+      SendRaw(port_, "HEAD /files/none.css HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(missing.Status, 404);
+  EXPECT_EQ(missing.Header("content-length"), std::to_string(std::string("Not found\n").size()));
+  EXPECT_EQ(missing.Body, "");
+  const std::string session = NewSession();
+  const Reply page = SendRaw(port_, "HEAD " + session + " HTTP/1.1\r\nHost: a\r\nUser-Agent: " +
+                                        testing::kChromeAgent + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(page.Status, 200);
+  EXPECT_GT(std::stoul(page.Header("content-length")), 1000U);
+  EXPECT_EQ(page.Body, "");
+}
+
+TEST_F(ServerTest, EveryAnswerCarriesTheSecurityPolicy) {
+  StartServer();
+  const std::string policy = "default-src 'none'; script-src 'self'";
+  const Reply answers[] = {
+      Get(port_, "/files/kesu.css"),
+      Get(port_, "/files/none.css"),
+      Get(port_, "/nowhere"),
+      Get(port_, "/s/AAAAAAAAAAAAAAAAAAAAAA/"),
+      SendRaw(port_, "GET / HTTP/1.1\r\n\r\n"),  // refused before any route
+      Get(port_, "/"),
+  };
+  const int statuses[] = {200, 404, 404, 404, 400, 303};
+  for (std::size_t i = 0; i < std::size(answers); ++i) {
+    EXPECT_EQ(answers[i].Status, statuses[i]) << i;
+    EXPECT_TRUE(answers[i].Header("content-security-policy").starts_with(policy)) << i;
+  }
 }
 
 }  // namespace
