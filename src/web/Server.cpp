@@ -21,6 +21,7 @@
 #include "web/CacheFiles.h"
 #include "web/ConnectionLimits.h"
 #include "web/RequestChecks.h"
+#include "web/RequestParser.h"
 #include "web/Routes.h"
 #include "web/ServerController.h"
 
@@ -80,19 +81,6 @@ http::response<http::string_body> ToBeast(THttpResponse&& r, unsigned version, b
   return res;
 }
 
-std::string_view Std(beast::string_view text) {
-  return {text.data(), text.size()};
-}
-
-// The values of every line of one field, in the order they arrived.
-template <class Name>
-std::vector<std::string_view> FieldValues(const http::request<http::string_body>& req, Name name) {
-  std::vector<std::string_view> values;
-  const auto [first, last] = req.equal_range(name);
-  for (auto it = first; it != last; ++it) values.push_back(Std(it->value()));
-  return values;
-}
-
 // The connection's peer, as the request's client address is derived from it.
 struct TPeer {
   std::string Address;
@@ -113,15 +101,6 @@ THttpRequest FromBeast(const http::request<http::string_body>& req, const TPeer&
   r.ClientAddress = ClientAddressOf(peer.Address, peer.IsTrustedProxy,
                                     forwardedFor.empty() ? "" : forwardedFor.back());
   return r;
-}
-
-// The facts of a parsed head that RequestChecks judges.
-TRequestHead HeadOf(const http::request<http::string_body>& req) {
-  TRequestHead head;
-  head.Version = req.version();
-  head.Hosts = FieldValues(req, http::field::host);
-  head.TransferEncodings = FieldValues(req, http::field::transfer_encoding);
-  return head;
 }
 
 // The peer's address as text, an IPv4 client reaching an IPv6 listener
@@ -321,22 +300,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void Read() {
-    parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(limits::kMaxHeaderBytes));
-    parser_->body_limit(limits::kMaxBodyBytes);
-    chunkExtensionBytes_ = 0;
-    parser_->on_chunk_header(onChunkHeader_);
+    reader_.Start();
     stream_.expires_after(limits::kHeadTimeout);
     http::async_read_header(
-        stream_, buffer_, *parser_,
+        stream_, buffer_, reader_.Parser(),
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHead(ec); });
   }
 
   void OnHead(beast::error_code ec) {
     if (ec) return OnReadFailed(ec);
-    if (const auto refusal = HeadRefusal(HeadOf(parser_->get()))) return Refuse({400, *refusal});
+    if (const auto refusal = HeadRefusal(HeadOf(reader_.Parser().get())))
+      return Refuse({400, *refusal});
     stream_.expires_after(limits::kReadTimeout);
-    http::async_read(stream_, buffer_, *parser_,
+    http::async_read(stream_, buffer_, reader_.Parser(),
                      [self = shared_from_this()](beast::error_code readEc, std::size_t) {
                        self->OnRead(readEc);
                      });
@@ -344,7 +320,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnRead(beast::error_code ec) {
     if (ec) return OnReadFailed(ec);
-    auto req = parser_->release();
+    auto req = reader_.Parser().release();
     server_.Dispatch(
         req, peer_, [self = shared_from_this()](http::response<http::string_body> res) {
           // Back onto the connection's own strand for the socket.
@@ -394,29 +370,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.close();
   }
 
-  // Counts the request's chunk extensions against their limit; one too long
-  // to fit the read buffer never gets here (see OnReadFailed).
-  void OnChunkHeader(std::string_view extensions, beast::error_code& ec) {
-    chunkExtensionBytes_ += extensions.size();
-    if (chunkExtensionBytes_ > limits::kMaxChunkExtensionBytes)
-      ec = http::error::bad_chunk_extension;
-  }
-
   beast::tcp_stream stream_;
   // Holds only what the parser cannot use yet (bodies go straight into the
   // request), so its cap bounds chunk-size lines and trailers.
   beast::flat_buffer buffer_{limits::kMaxUnparsedBytes};
-  std::optional<http::request_parser<http::string_body>> parser_;
+  TRequestReader reader_;  // the parser of the request being read
   std::optional<http::response<http::string_body>> response_;
   TServer::Impl& server_;
   const TPeer peer_;
   TConnectionSlot slot_;  // this connection's place among the open ones
-  std::size_t chunkExtensionBytes_ = 0;
-  // The parser keeps a reference to its callback, so it lives here.
-  std::function<void(std::uint64_t, beast::string_view, beast::error_code&)> onChunkHeader_ =
-      [this](std::uint64_t, beast::string_view extensions, beast::error_code& ec) {
-        OnChunkHeader({extensions.data(), extensions.size()}, ec);
-      };
 };
 
 }  // namespace

@@ -225,7 +225,7 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
   const double typedTemp = NumberOf(AmbTempEdit);
   const double temperature = fahrenheit ? typedTemp : FahrenheitFromCelsius(typedTemp);
   if (!(temperature > -kRankineOffset)) {
-    throw ui::TUserError(calder::FieldName(AmbTempEdit) + std::string(text::kAboveAbsoluteZero));
+    throw ui::TUserError(ui::EntryName(AmbTempEdit) + std::string(text::kAboveAbsoluteZero));
   }
   const std::string suffix = " @ " + tempText + (fahrenheit ? "°F" : "°C");
   std::optional<double> second, third, sg, visc;
@@ -248,7 +248,7 @@ void Tcalderform::AmbientapplyClick(const TEventParams&) {
     // Inside the band the typed text is kept whole, " @ …" and all: the
     // listed name must still fit the entry that shows it again.
     if (ui::CharacterCount(name) > kMaxFluidEntryChars) {
-      throw ui::TUserError(calder::FieldName(AmbMaterialEdit) + " with its \"" +
+      throw ui::TUserError(ui::EntryName(AmbMaterialEdit) + " with its \"" +
                            std::string(kUserPrefix) + "\" prefix" + std::string(text::kTooLarge) +
                            std::to_string(kMaxFluidEntryChars) + " characters long");
     }

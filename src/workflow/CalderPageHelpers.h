@@ -31,19 +31,6 @@ inline double NumberOf(std::string_view text) {
   throw ui::TUserError(NotAFloatMessage(text));
 }
 
-// The name of an entry as the user sees it: the caption of its label without
-// the trailing colon, or the control's name when it has no label.
-inline std::string FieldName(const ui::TControl& entry) {
-  for (const ui::TControl* control : entry.Page().Controls()) {
-    const auto* label = dynamic_cast<const ui::TLabel*>(control);
-    if (label == nullptr || label->For != entry.Name()) continue;
-    std::string name = label->Caption;
-    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-    return name;
-  }
-  return entry.Name();
-}
-
 // The largest magnitude an entry may hold: far beyond any service, small
 // enough that the sizing equations stay finite.
 inline constexpr double kMostEntryMagnitude = 1e9;
@@ -52,7 +39,7 @@ inline constexpr double kMostEntryMagnitude = 1e9;
 // message followed by the entry's name).
 [[noreturn]] inline void RefuseNotANumber(const ui::TEdit& edit, std::string_view text) {
   throw ui::TUserError(NotAFloatMessage(text) + std::string(calder_text::kLineBreak) +
-                       std::string(calder_text::kFieldPrefix) + FieldName(edit));
+                       std::string(calder_text::kFieldPrefix) + ui::EntryName(edit));
 }
 
 // The number in an entry; text that is not a number stops the handler with
@@ -62,7 +49,7 @@ inline double NumberOf(const ui::TEdit& edit) {
   const auto value = ParseNumber(edit.Text);
   if (!value) RefuseNotANumber(edit, edit.Text);
   if (!(std::fabs(*value) <= kMostEntryMagnitude)) {
-    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kTooLarge) +
+    throw ui::TUserError(ui::EntryName(edit) + std::string(calder_text::kTooLarge) +
                          FormatGeneral(kMostEntryMagnitude));
   }
   return *value;
@@ -74,7 +61,7 @@ inline double NumberOf(const ui::TEdit& edit) {
 inline double PositiveNumberOf(const ui::TEdit& edit) {
   const double value = NumberOf(edit);
   if (!(value > 0))
-    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustBePositive));
+    throw ui::TUserError(ui::EntryName(edit) + std::string(calder_text::kMustBePositive));
   return value;
 }
 
@@ -85,7 +72,7 @@ inline double PipeSizeOf(const ui::TEdit& edit) {
   const auto value = ParseNumber(size);
   if (!value) RefuseNotANumber(edit, size);
   if (!(*value > 0))
-    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustBePositive));
+    throw ui::TUserError(ui::EntryName(edit) + std::string(calder_text::kMustBePositive));
   return *value;
 }
 
@@ -93,7 +80,7 @@ inline double PipeSizeOf(const ui::TEdit& edit) {
 inline double NonNegativeNumberOf(const ui::TEdit& edit) {
   const double value = NumberOf(edit);
   if (!(value >= 0))
-    throw ui::TUserError(FieldName(edit) + std::string(calder_text::kMustNotBeNegative));
+    throw ui::TUserError(ui::EntryName(edit) + std::string(calder_text::kMustNotBeNegative));
   return value;
 }
 

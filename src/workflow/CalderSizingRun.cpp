@@ -85,7 +85,7 @@ void Tcalderform::CheckEntries() {
   const double outlet = PressureToPsi(calder::NumberOf(OutletPressEdit), pmf);
   const std::string unit = PressureLabel(s.Tables.PressureDataSet.Text(unitRow, "UNITS"), gage);
   const auto refuse = [&](std::string_view rule, double limitPsi) {
-    throw ui::TUserError(calder::FieldName(OutletPressEdit) + std::string(rule) +
+    throw ui::TUserError(ui::EntryName(OutletPressEdit) + std::string(rule) +
                          FormatGeneral8(PsiToPressureUnit(limitPsi, pmf)) + " " + unit + ")");
   };
   if (DeltaPRB.Checked) {
@@ -156,7 +156,7 @@ void Tcalderform::SizeAndShow() {
     const double flow = outcome.Calc.Flow();
     WebApplication().ShowMessage(
         std::string(text::kTargetUnreachable) + FormatFixed(flow, DisplayDecimals(flow)) + " " +
-        s.FlowShortLabel + " with " + calder::FieldName(OutletPressEdit) + " " +
+        s.FlowShortLabel + " with " + ui::EntryName(OutletPressEdit) + " " +
         OutletPressEdit.Text + " " +
         PressureLabel(s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS"), s.GageP));
   }
