@@ -41,6 +41,9 @@ struct TRefusal {
 // or too long trailers: 431, as for the head's fields).
 TRefusal BufferFullRefusal(std::string_view unparsed);
 
+// The refusal of a request whose chunked body ends in trailer fields.
+inline constexpr std::string_view kTrailerRefusal = "Trailer fields are not accepted";
+
 // The client's address: the last entry of the X-Forwarded-For field when the
 // peer is the trusted reverse proxy (that entry is the one the proxy itself
 // added; any before it come from the client and prove nothing), else the

@@ -20,10 +20,8 @@
 // rest of the web layer.
 namespace kesu::web {
 
-using TBeastRequest =
-    boost::beast::http::request<boost::beast::http::string_body>;
-using TRequestParser =
-    boost::beast::http::request_parser<boost::beast::http::string_body>;
+using TBeastRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using TRequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
 // The parser of one request at a time, as a connection reads them. The
 // parser keeps a reference to its chunk callback, so the callback and the
@@ -41,9 +39,21 @@ class TRequestReader {
   // The parser Start made.
   TRequestParser& Parser() { return *parser_; }
 
+  // Once the head is read and accepted: remembers how many fields it has.
+  void HeadRead();
+  // Whether the trailer of a chunked body added fields to the head's. The
+  // parser merges trailer fields into the head, where a Host, a Cookie or an
+  // X-Forwarded-For would pass for the head's own after the head was
+  // checked; browsers never send request trailers, so such a request is
+  // refused.
+  bool TrailerAddedFields() const;
+
  private:
+  std::size_t FieldCount() const;
+
   std::optional<TRequestParser> parser_;
   std::size_t chunkExtensionBytes_ = 0;
+  std::size_t headFields_ = 0;
   std::function<void(std::uint64_t, boost::beast::string_view, boost::beast::error_code&)>
       onChunkHeader_ = [this](std::uint64_t, boost::beast::string_view extensions,
                               boost::beast::error_code& ec) { OnChunkHeader(extensions, ec); };
@@ -56,7 +66,8 @@ template <class Name>
 std::vector<std::string_view> FieldValues(const TBeastRequest& req, Name name) {
   std::vector<std::string_view> values;
   const auto [first, last] = req.equal_range(name);
-  for (auto it = first; it != last; ++it) values.emplace_back(it->value().data(), it->value().size());
+  for (auto it = first; it != last; ++it)
+    values.emplace_back(it->value().data(), it->value().size());
   return values;
 }
 

@@ -311,6 +311,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec) return OnReadFailed(ec);
     if (const auto refusal = HeadRefusal(HeadOf(reader_.Parser().get())))
       return Refuse({400, *refusal});
+    reader_.HeadRead();
     stream_.expires_after(limits::kReadTimeout);
     http::async_read(stream_, buffer_, reader_.Parser(),
                      [self = shared_from_this()](beast::error_code readEc, std::size_t) {
@@ -320,6 +321,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnRead(beast::error_code ec) {
     if (ec) return OnReadFailed(ec);
+    if (reader_.TrailerAddedFields()) return Refuse({400, kTrailerRefusal});
     auto req = reader_.Parser().release();
     server_.Dispatch(
         req, peer_, [self = shared_from_this()](http::response<http::string_body> res) {

@@ -340,6 +340,12 @@ TEST_F(ServerTest, HostileRequestsAreRefusedAndTheConnectionIsClosed) {
        400},
       {"overlong trailer", ChunkedPost(event, "2\r\n{}\r\n0\r\nX-T: " + overHead + "\r\n\r\n"),
        431},
+      // Trailer fields would join the head's after it was checked: a second
+      // Host, or a forwarded address the proxy never wrote.
+      {"a trailer with a second Host", ChunkedPost(event, "2\r\n{}\r\n0\r\nHost: evil\r\n\r\n"),
+       400},
+      {"a trailer with a forwarded address",
+       ChunkedPost(event, "2\r\n{}\r\n0\r\nX-Forwarded-For: 6.6.6.6\r\n\r\n" + smuggled), 400},
       {"bad chunk size", ChunkedPost(event, "zz\r\n{}\r\n0\r\n\r\n"), 400},
       {"chunk size overflowing", ChunkedPost(event, "fffffffffffffffff\r\n{}\r\n0\r\n\r\n"), 400},
       {"chunk beyond the body limit", ChunkedPost(event, "200000\r\n{}\r\n0\r\n\r\n"), 413},
@@ -355,9 +361,9 @@ TEST_F(ServerTest, HostileRequestsAreRefusedAndTheConnectionIsClosed) {
   // What the server accepts of the same kind.
   const Row accepted[] = {
       {"HTTP/1.0 without Host", "GET /files/kesu.css HTTP/1.0\r\n\r\n", 200},
-      {"chunked with an extension and a trailer",
+      {"chunked with an extension",
        ChunkedPost(event,
-                   "2;e=1\r\n{}\r\n0\r\nX-T: 1\r\n\r\n" + std::string("GET /files/kesu.css HTTP/"
+                   "2;e=1\r\n{}\r\n0\r\n\r\n" + std::string("GET /files/kesu.css HTTP/"
                                                                       "1.1\r\nHost: a\r\n"
                                                                       "Connection: close\r\n\r\n")),
        400},  // the event (no control) refused, then the next request answered
