@@ -11,6 +11,9 @@
 //   kesu-load --server ... --flood 2100
 //       one client asks for the entry page again and again on one connection:
 //       how many sessions it gets, and how long until it may start one again
+//   kesu-load --port 8880 --open 32
+//       opens 32 sessions on their sizing page and prints their URLs, one per
+//       line, for another load generator (scripts/http-bench drives wrk)
 //   kesu-load --server ... --soak 600 --sessions 32 --sample 30
 //       sessions sizing with hostile events between, each checked against its
 //       case sized alone, with the server's resident memory over time
@@ -67,6 +70,7 @@ struct Options {
   long flood = 0;           // entry page requests of one client
   long soakSeconds = 0;
   long sampleSeconds = 30;  // soak: resident memory sampled this often
+  long open = 0;            // sessions to open and print
 };
 
 // The client address session number `n` names (X-Forwarded-For).
@@ -615,6 +619,8 @@ int main(int argc, char** argv) {
         o.flood = Number(v, 1, kMaxFlood, "--flood");
       else if (a == "--soak")
         o.soakSeconds = Number(v, 1, kMaxSoakSeconds, "--soak");
+      else if (a == "--open")
+        o.open = Number(v, 1, kMaxSessions, "--open");
       else if (a == "--sample")
         o.sampleSeconds = Number(v, 1, kMaxSoakSeconds, "--sample");
       else
@@ -624,7 +630,11 @@ int main(int argc, char** argv) {
     if (o.port == 0)
       throw std::invalid_argument("give --port of a running server or --server PATH");
 
-    if (o.flood > 0) {
+    if (o.open > 0) {
+      Connection conn(o.port);
+      for (long s = 0; s < o.open; ++s) std::printf("%s\n", OpenSizingPage(conn).c_str());
+      o.events = 0;
+    } else if (o.flood > 0) {
       Flood(o);
       o.events = 0;
     } else if (o.soakSeconds > 0) {

@@ -95,6 +95,9 @@ std::string ReportWindowScript(std::string_view url, std::string_view windowName
 }
 
 void OpenReportWindow(ui::TWebApplication& app, std::string_view url, std::string_view windowName) {
+  // Every report, drawn from a layout or by code, is written before its
+  // window opens: this is where the finished ones are counted.
+  ++app.Activity().ReportsRendered;
   app.AddToInitProc(ReportWindowScript(url, windowName));
 }
 

@@ -161,8 +161,11 @@ std::vector<TClientCall> ParseClientScript(std::string_view script) {
   return ScriptReader(script).Calls();
 }
 
-TWebApplication::TWebApplication(std::string sessionId, std::filesystem::path filesFolder)
-    : sessionId_(std::move(sessionId)), filesFolder_(std::move(filesFolder)) {}
+TWebApplication::TWebApplication(std::string sessionId, std::filesystem::path filesFolder,
+                                 std::filesystem::path sessionDataFolder)
+    : sessionId_(std::move(sessionId)),
+      filesFolder_(std::move(filesFolder)),
+      sessionDataFolder_(sessionDataFolder.empty() ? filesFolder_ : std::move(sessionDataFolder)) {}
 
 TWebApplication::~TWebApplication() = default;
 

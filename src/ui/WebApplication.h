@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/Activity.h"
 #include "ui/Cookies.h"
 
 namespace kesu::ui {
@@ -59,19 +60,26 @@ std::vector<TClientCall> ParseClientScript(std::string_view script);
 // actions of the current request, the request's cookies and the file areas.
 class TWebApplication {
  public:
-  TWebApplication(std::string sessionId, std::filesystem::path filesFolder);
+  // `sessionDataFolder` holds the sessions' own folders; empty: the files
+  // folder (a server whose installed files are read-only names another).
+  TWebApplication(std::string sessionId, std::filesystem::path filesFolder,
+                  std::filesystem::path sessionDataFolder = {});
   TWebApplication(const TWebApplication&) = delete;
   TWebApplication& operator=(const TWebApplication&) = delete;
   ~TWebApplication();
 
   const std::string& SessionId() const { return sessionId_; }
 
-  // File areas: the installed files and the session's own folder (the files
-  // folder joined with the session identifier), each with its URL.
+  // File areas: the installed files and the session's own folder (the
+  // session data folder joined with the session identifier), each with its URL.
   const std::filesystem::path& ApplicationFilesFolder() const { return filesFolder_; }
   static std::string ApplicationFilesURL() { return "/files/"; }
-  std::filesystem::path UserCacheFolder() const { return filesFolder_ / sessionId_; }
+  std::filesystem::path UserCacheFolder() const { return sessionDataFolder_ / sessionId_; }
   std::string UserCacheURL() const { return "/s/" + sessionId_ + "/cache/"; }
+  // What the session's handlers did, for the server's metrics.
+  TActivity& Activity() { return activity_; }
+  const TActivity& Activity() const { return activity_; }
+
   // The session's base URL, "/s/{id}/".
   std::string SessionURL() const { return "/s/" + sessionId_ + "/"; }
 
@@ -106,6 +114,8 @@ class TWebApplication {
  private:
   std::string sessionId_;
   std::filesystem::path filesFolder_;
+  std::filesystem::path sessionDataFolder_;
+  TActivity activity_;
   std::vector<std::unique_ptr<TPage>> pages_;
   std::vector<std::unique_ptr<TPage>> hidden_;
   std::uint64_t pageSerial_ = 0;

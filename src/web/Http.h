@@ -17,6 +17,9 @@ struct THttpRequest {
   // The client's address: the peer's, or the one a trusted reverse proxy
   // forwarded for it.
   std::string ClientAddress;
+  // Whether /metrics may be answered: the client is on this machine, or the
+  // request came to the listener set aside for metrics.
+  bool MetricsAllowed = false;
 };
 
 struct THttpResponse {

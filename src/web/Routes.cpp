@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kSessionPrefix = "/s/";
 constexpr std::string_view kFilesPrefix = "/files/";
+constexpr std::string_view kHealthPath = "/healthz";
+constexpr std::string_view kMetricsPath = "/metrics";
 
 std::string_view PathOf(std::string_view target) {
   return target.substr(0, target.find('?'));
@@ -203,6 +205,16 @@ std::optional<std::string> SessionIdOfTarget(std::string_view target) {
   return std::string(rest.substr(0, rest.find('/')));
 }
 
+bool IsEventTarget(std::string_view target) {
+  const std::string_view path = PathOf(target);
+  return path.starts_with(kSessionPrefix) && path.ends_with("/event");
+}
+
+bool IsMetricsListenerPath(std::string_view target) {
+  const std::string_view path = PathOf(target);
+  return path == kMetricsPath || path == kHealthPath;
+}
+
 THttpResponse ErrorResponse(int status, std::string_view text) {
   THttpResponse r;
   r.Status = status;
@@ -213,12 +225,13 @@ THttpResponse ErrorResponse(int status, std::string_view text) {
 
 TServerContext::TServerContext(std::filesystem::path filesFolder, TSessionRegistry& sessions,
                                std::chrono::seconds sessionTimeout,
-                               std::shared_ptr<TLoginThrottle> loginThrottle)
+                               std::shared_ptr<TLoginThrottle> loginThrottle,
+                               std::shared_ptr<TMetrics> metrics)
     : FilesFolder(std::move(filesFolder)),
       Sessions(sessions),
       SessionTimeout(sessionTimeout),
-      LoginThrottle(loginThrottle ? std::move(loginThrottle) : std::make_shared<TLoginThrottle>()) {
-}
+      LoginThrottle(loginThrottle ? std::move(loginThrottle) : std::make_shared<TLoginThrottle>()),
+      Metrics(metrics ? std::move(metrics) : std::make_shared<TMetrics>()) {}
 
 std::string DurationText(std::chrono::seconds duration) {
   const long long s = duration.count();
@@ -256,14 +269,28 @@ THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& r
     if (request.Method != "GET") return MethodNotAllowed("GET");
     if (!IsSupportedBrowser(request.UserAgent)) return UnsupportedBrowser();
     if (context.Sessions.AddressFull(request.ClientAddress)) {
+      context.Metrics->Refused(ERefusal::SessionsPerAddress);
       return TooManySessionsFromAddress(context);
     }
-    auto session = TIWServerController::StartSession(context.FilesFolder,
-                                                     ui::ParseCookieHeader(request.Cookie));
+    auto session = TIWServerController::StartSession(
+        context.FilesFolder, ui::ParseCookieHeader(request.Cookie), context.NewSessions);
     session->ClientAddress = request.ClientAddress;
     THttpResponse r = ErrorResponse(303, "See the session page");
     r.Headers.emplace_back("Location", session->App.SessionURL());
     *sessionStarted = std::move(session);
+    return r;
+  }
+  if (path == kHealthPath) {
+    if (request.Method != "GET") return MethodNotAllowed("GET");
+    // A load balancer's probe: this instance takes new users while its
+    // session table has room.
+    return context.Sessions.Full() ? ErrorResponse(503, "full") : ErrorResponse(200, "ok");
+  }
+  if (path == kMetricsPath && request.MetricsAllowed) {
+    if (request.Method != "GET") return MethodNotAllowed("GET");
+    THttpResponse r;
+    r.ContentType = kMetricsContentType;
+    r.Body = context.Metrics->Exposition(context.Sessions.Count(), ResidentMemoryBytes());
     return r;
   }
   if (path.starts_with(kFilesPrefix)) {

@@ -9,6 +9,8 @@
 
 #include "web/Http.h"
 #include "web/Limits.h"
+#include "web/Metrics.h"
+#include "web/ServerController.h"
 #include "web/Sessions.h"
 #include "workflow/LoginThrottle.h"
 
@@ -20,18 +22,28 @@ namespace kesu::web {
 struct TServerContext {
   TServerContext(std::filesystem::path filesFolder, TSessionRegistry& sessions,
                  std::chrono::seconds sessionTimeout = limits::kSessionTimeout,
-                 std::shared_ptr<TLoginThrottle> loginThrottle = nullptr);
+                 std::shared_ptr<TLoginThrottle> loginThrottle = nullptr,
+                 std::shared_ptr<TMetrics> metrics = nullptr);
 
   std::filesystem::path FilesFolder;
   TSessionRegistry& Sessions;
   std::chrono::seconds SessionTimeout;
   std::shared_ptr<TLoginThrottle> LoginThrottle;  // never null
+  std::shared_ptr<TMetrics> Metrics;              // never null
+  // The instance tag and data folder of the sessions started here.
+  TSessionPlace NewSessions;
 };
 
 // The session identifier of a target /s/{id}/..., if it has one.
 std::optional<std::string> SessionIdOfTarget(std::string_view target);
+// Whether the target is a session's event, /s/{id}/event.
+bool IsEventTarget(std::string_view target);
+// Whether the target is one the metrics listener answers: /metrics, /healthz.
+bool IsMetricsListenerPath(std::string_view target);
 
-// Requests outside a session: GET / (starts a session), /files/{path}.
+// Requests outside a session: GET / (starts a session), /files/{path},
+// /healthz (200 while new sessions are accepted) and /metrics (when the
+// request may see them; 404 otherwise).
 // `sessionStarted` receives a new session to be registered by the caller.
 THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& request,
                             std::shared_ptr<TSession>* sessionStarted);

@@ -15,15 +15,19 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "web/AccessLog.h"
 #include "web/CacheFiles.h"
 #include "web/ConnectionLimits.h"
+#include "web/Metrics.h"
 #include "web/RequestChecks.h"
 #include "web/RequestParser.h"
 #include "web/Routes.h"
 #include "web/ServerController.h"
+#include "web/SessionId.h"
 
 namespace kesu::web {
 
@@ -85,7 +89,22 @@ http::response<http::string_body> ToBeast(THttpResponse&& r, unsigned version, b
 struct TPeer {
   std::string Address;
   bool IsTrustedProxy = false;
+  // The connection came to the listener set aside for metrics.
+  bool MetricsListener = false;
 };
+
+bool IsLoopback(std::string_view address) {
+  beast::error_code ec;
+  const auto parsed = asio::ip::make_address(address, ec);
+  return !ec && parsed.is_loopback();
+}
+
+// What the refusal of a request the server would not read is counted as.
+ERefusal RefusalKind(int status) {
+  if (status == 413) return ERefusal::BodyTooLarge;
+  if (status == 431) return ERefusal::HeadTooLarge;
+  return ERefusal::Malformed;
+}
 
 THttpRequest FromBeast(const http::request<http::string_body>& req, const TPeer& peer) {
   THttpRequest r;
@@ -100,6 +119,7 @@ THttpRequest FromBeast(const http::request<http::string_body>& req, const TPeer&
   const auto forwardedFor = FieldValues(req, "X-Forwarded-For");
   r.ClientAddress = ClientAddressOf(peer.Address, peer.IsTrustedProxy,
                                     forwardedFor.empty() ? "" : forwardedFor.back());
+  r.MetricsAllowed = peer.MetricsListener || IsLoopback(r.ClientAddress);
   return r;
 }
 
@@ -125,43 +145,52 @@ class TServer::Impl {
         ioc_(options_.Threads),
         acceptor_(ioc_),
         reaper_(ioc_),
-        registry_(limits::kMaxSessions),
-        context_{options_.FilesFolder, registry_, options_.SessionTimeout},
+        registry_(limits::kMaxSessions, options_.MaxSessionsPerAddress),
+        context_{options_.FilesFolder, registry_, options_.SessionTimeout, nullptr, metrics_},
         trustedProxy_(options_.TrustedProxy.empty()
                           ? std::nullopt
                           : std::optional(Unmapped(asio::ip::make_address(options_.TrustedProxy)))),
         connections_(std::make_shared<TConnectionCounter>(
             ConnectionCap(options_), options_.MaxConnectionsPerAddress,
-            trustedProxy_ ? trustedProxy_->to_string() : std::string())) {}
+            trustedProxy_ ? trustedProxy_->to_string() : std::string())) {
+    if (!options_.Instance.empty() && !IsInstanceTag(options_.Instance))
+      throw std::invalid_argument("the instance name must be 1 to " +
+                                  std::to_string(kMaxInstanceTagChars) +
+                                  " lower-case letters and digits");
+    context_.NewSessions = {options_.Instance, options_.SessionDataFolder};
+  }
 
   void Start() {
-    const tcp::endpoint endpoint(asio::ip::make_address(options_.Bind), options_.Port);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen(asio::socket_base::max_listen_connections);
-    port_ = acceptor_.local_endpoint().port();
-    Accept();
+    port_ = Listen(acceptor_, options_.Bind, options_.Port);
+    Accept(acceptor_, false);
+    if (!options_.MetricsBind.empty()) {
+      metricsPort_ = Listen(metricsAcceptor_, options_.MetricsBind, options_.MetricsPort);
+      Accept(metricsAcceptor_, true);
+    }
     ScheduleReaper();
     for (int i = 0; i < options_.Threads; ++i) threads_.emplace_back([this] { ioc_.run(); });
   }
 
   unsigned short Port() const { return port_; }
+  unsigned short MetricsPort() const { return metricsPort_; }
+  TMetrics& Metrics() { return *metrics_; }
 
   void Stop() {
     if (stopped_.exchange(true)) return;
     asio::post(ioc_, [this] {
       beast::error_code ignored;  // closing a listener that may be closed already
       acceptor_.close(ignored);
+      metricsAcceptor_.close(ignored);
       reaper_.cancel();
-      acceptPause_.cancel();
     });
     ioc_.stop();
     for (auto& t : threads_) t.join();
     threads_.clear();
     // No thread runs now: end every session, the ones already expired but not
     // yet closed included.
-    for (auto& session : registry_.TakeAll()) TIWServerController::EndSession(*session);
+    auto remaining = registry_.TakeAll();
+    metrics_->SessionsEnded(remaining.size());
+    for (auto& session : remaining) TIWServerController::EndSession(*session);
     std::lock_guard lock(closingMutex_);
     for (auto& session : closing_) TIWServerController::EndSession(*session);
     closing_.clear();
@@ -182,22 +211,37 @@ class TServer::Impl {
   // Runs a request: sessions' requests on their strand, the others here.
   void Dispatch(const http::request<http::string_body>& req, const TPeer& peer,
                 std::function<void(http::response<http::string_body>)> reply) {
+    const auto arrived = TClock::now();
     const unsigned version = req.version();
     const bool keepAlive = req.keep_alive();
     const bool head = req.method() == http::verb::head;
     THttpRequest request = FromBeast(req, peer);
-    auto send = [reply = std::move(reply), version, keepAlive, head](THttpResponse r) {
-      reply(ToBeast(std::move(r), version, keepAlive, head));
+    auto send = [this, reply = std::move(reply), version, keepAlive, head, arrived,
+                 logged = options_.AccessLog ? std::optional(LoggedRequest(request, version))
+                                             : std::nullopt](THttpResponse r) {
+      // Behind a proxy, every answer says which instance gave it.
+      if (!options_.Instance.empty()) r.Headers.emplace_back("X-Kesu-Instance", options_.Instance);
+      auto res = ToBeast(std::move(r), version, keepAlive, head);
+      metrics_->RequestServed(TClock::now() - arrived);
+      if (logged) LogRequest(*logged, res.result_int(), res.body().size());
+      reply(std::move(res));
     };
 
     const auto id = SessionIdOfTarget(request.Target);
+    if (peer.MetricsListener && !IsMetricsListenerPath(request.Target)) {
+      send(ErrorResponse(404, "Not found"));
+      return;
+    }
     if (!id) {
       std::shared_ptr<TSession> started;
       THttpResponse response = Guard([&] { return HandleRequest(context_, request, &started); });
       if (started) {
         started->Strand = std::make_shared<TStrand>(asio::make_strand(ioc_));
-        if (!registry_.Add(started, TClock::now())) {
+        if (registry_.Add(started, TClock::now())) {
+          metrics_->SessionStarted();
+        } else {
           TIWServerController::EndSession(*started);
+          metrics_->Refused(ERefusal::SessionsFull);
           response =
               ErrorResponse(503, "The server has as many sessions as it can hold; try again later");
           response.Headers.emplace_back("Retry-After", "60");
@@ -208,12 +252,18 @@ class TServer::Impl {
     }
     auto session = registry_.Touch(*id, TClock::now());
     if (!session) {
+      metrics_->Refused(ERefusal::UnknownSession);
       send(TimeoutResponse(context_));
       return;
     }
     auto& strand = *std::static_pointer_cast<TStrand>(session->Strand);
     asio::post(strand, [this, session, request = std::move(request), send = std::move(send)] {
-      send(Guard([&] { return HandleSessionRequest(context_, *session, request); }));
+      const ui::TActivity before = session->App.Activity();
+      THttpResponse response =
+          Guard([&] { return HandleSessionRequest(context_, *session, request); });
+      metrics_->Activity(session->App.Activity().Since(before));
+      if (IsEventTarget(request.Target)) metrics_->EventAnswered(response.Status);
+      send(std::move(response));
     });
   }
 
@@ -232,14 +282,53 @@ class TServer::Impl {
     return ErrorResponse(500, "Internal error");
   }
 
-  void Accept();
-  void OnAccept(tcp::socket socket);
+  // What the access log keeps of a request until its answer is known.
+  struct TLoggedRequest {
+    std::string ClientAddress;
+    std::chrono::system_clock::time_point Time;
+    std::string Method;
+    std::string Target;
+    unsigned Version = 11;
+  };
+  static TLoggedRequest LoggedRequest(const THttpRequest& request, unsigned version) {
+    return {request.ClientAddress, std::chrono::system_clock::now(), request.Method,
+            request.Target, version};
+  }
+  static void LogRequest(const TLoggedRequest& r, int status, std::size_t bytes) {
+    WriteLogLine(AccessLogLine(
+        {r.ClientAddress, r.Time, r.Method, r.Target, r.Version, status, bytes}));
+  }
+
+ public:
+  // A request refused before it was read whole: counted, and logged with
+  // what of its head was read.
+  void RequestRefused(const TPeer& peer, int status, std::size_t bytes, std::string_view method,
+                      std::string_view target, unsigned version) {
+    metrics_->Refused(RefusalKind(status));
+    if (options_.AccessLog)
+      WriteLogLine(AccessLogLine({peer.Address, std::chrono::system_clock::now(), method, target,
+                                  version, status, bytes}));
+  }
+
+ private:
+  unsigned short Listen(tcp::acceptor& acceptor, const std::string& address, unsigned short port) {
+    const tcp::endpoint endpoint(asio::ip::make_address(address), port);
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(asio::socket_base::reuse_address(true));
+    acceptor.bind(endpoint);
+    acceptor.listen(asio::socket_base::max_listen_connections);
+    return acceptor.local_endpoint().port();
+  }
+  void Accept(tcp::acceptor& acceptor, bool metricsListener);
+  void OnAccept(tcp::socket socket, bool metricsListener);
   void LogAcceptProblem(std::string_view what);
   void ScheduleReaper() {
     reaper_.expires_after(ReaperPeriod(options_.SessionTimeout));
     reaper_.async_wait([this](beast::error_code ec) {
       if (ec) return;  // cancelled: the server is stopping
-      for (auto& session : registry_.TakeExpired(TClock::now(), options_.SessionTimeout)) {
+      auto expired = registry_.TakeExpired(TClock::now(), options_.SessionTimeout);
+      metrics_->SessionsEnded(expired.size());
+      for (auto& session : expired) {
         {
           std::lock_guard lock(closingMutex_);
           closing_.push_back(session);
@@ -262,10 +351,11 @@ class TServer::Impl {
   }
 
   TServerOptions options_;
+  std::shared_ptr<TMetrics> metrics_ = std::make_shared<TMetrics>();
   asio::io_context ioc_;
   tcp::acceptor acceptor_;
+  tcp::acceptor metricsAcceptor_{ioc_};
   asio::steady_timer reaper_;
-  asio::steady_timer acceptPause_{ioc_};
   TSessionRegistry registry_;
   TServerContext context_;
   std::optional<asio::ip::address> trustedProxy_;
@@ -273,6 +363,7 @@ class TServer::Impl {
   TLogThrottle acceptLog_{limits::kAcceptLogInterval};  // used by the accept loop only
   std::vector<std::thread> threads_;
   unsigned short port_ = 0;
+  unsigned short metricsPort_ = 0;
   std::atomic<bool> stopped_{false};
   std::mutex closingMutex_;
   std::vector<std::shared_ptr<TSession>> closing_;  // ended by timeout, close still queued
@@ -351,7 +442,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Refuse(const TRefusal& refusal) {
-    Write(ToBeast(ErrorResponse(refusal.Status, refusal.Text), 11, false));
+    auto res = ToBeast(ErrorResponse(refusal.Status, refusal.Text), 11, false);
+    const auto& head = reader_.Parser().get();
+    const bool headRead = reader_.Parser().is_header_done();
+    const auto text = [headRead](beast::string_view v) {
+      return headRead ? std::string_view(v.data(), v.size()) : std::string_view();
+    };
+    server_.RequestRefused(peer_, refusal.Status, res.body().size(), text(head.method_string()),
+                           text(head.target()), headRead ? head.version() : 11);
+    Write(std::move(res));
   }
 
   void Write(http::response<http::string_body> res) {
@@ -385,39 +484,42 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-void TServer::Impl::Accept() {
-  acceptor_.async_accept(asio::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
+void TServer::Impl::Accept(tcp::acceptor& acceptor, bool metricsListener) {
+  acceptor.async_accept(asio::make_strand(ioc_), [this, &acceptor, metricsListener](
+                                                     beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;  // the listener was closed
     if (!ec) {
-      OnAccept(std::move(socket));
-      return Accept();
+      OnAccept(std::move(socket), metricsListener);
+      return Accept(acceptor, metricsListener);
     }
     // Out of file descriptors or a similar failure: pause instead of
     // spinning, and let the timeouts free connections meanwhile.
     LogAcceptProblem("accept failed: " + ec.message());
-    acceptPause_.expires_after(limits::kAcceptRetryPause);
-    acceptPause_.async_wait([this](beast::error_code waitEc) {
-      if (!waitEc) Accept();
+    auto pause = std::make_shared<asio::steady_timer>(ioc_, limits::kAcceptRetryPause);
+    pause->async_wait([this, pause, &acceptor, metricsListener](beast::error_code waitEc) {
+      if (!waitEc && !stopped_) Accept(acceptor, metricsListener);
     });
   });
 }
 
 // Admits a new connection under the caps, or closes it at once: a refused
 // connection costs one descriptor for no longer than this.
-void TServer::Impl::OnAccept(tcp::socket socket) {
+void TServer::Impl::OnAccept(tcp::socket socket, bool metricsListener) {
   beast::error_code ec;
   const tcp::endpoint remote = socket.remote_endpoint(ec);
   if (ec) return;  // the peer left before we looked; its socket closes here
   const asio::ip::address address = Unmapped(remote.address());
-  TPeer peer{address.to_string(), trustedProxy_ && address == *trustedProxy_};
+  TPeer peer{address.to_string(), trustedProxy_ && address == *trustedProxy_, metricsListener};
   switch (connections_->Admit(peer.Address)) {
     case TConnectionCounter::EAdmission::Admitted:
       break;
     case TConnectionCounter::EAdmission::ServerFull:
+      metrics_->Refused(ERefusal::ConnectionsFull);
       LogAcceptProblem("connection refused: " + std::to_string(connections_->MaxTotal()) +
                        " connections open");
       return;
     case TConnectionCounter::EAdmission::AddressFull:
+      metrics_->Refused(ERefusal::ConnectionsPerAddress);
       LogAcceptProblem("connection refused: " + peer.Address + " holds " +
                        std::to_string(options_.MaxConnectionsPerAddress) + " connections");
       return;
@@ -443,6 +545,9 @@ void TServer::Start() {
 }
 unsigned short TServer::Port() const {
   return impl_->Port();
+}
+unsigned short TServer::MetricsPort() const {
+  return impl_->MetricsPort();
 }
 void TServer::Stop() {
   impl_->Stop();

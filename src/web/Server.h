@@ -14,6 +14,14 @@ struct TServerOptions {
   std::string Bind = "0.0.0.0";
   unsigned short Port = 8880;  // 0: any free port (see TServer::Port)
   std::filesystem::path FilesFolder = "files";
+  // The folder that holds the sessions' own folders (reports, charts);
+  // empty: the files folder. A server whose installed files are read-only
+  // names a writable one.
+  std::filesystem::path SessionDataFolder;
+  // A short name of this instance among several behind a reverse proxy
+  // (see IsInstanceTag): every session identifier it makes starts with it,
+  // and every answer names it in X-Kesu-Instance. Empty: a single server.
+  std::string Instance;
   std::chrono::seconds SessionTimeout = limits::kSessionTimeout;
   int Threads = limits::kWorkerThreads;
   // The address of a reverse proxy whose X-Forwarded-For names the client;
@@ -25,6 +33,15 @@ struct TServerOptions {
   // Open connections from one client address at most (the trusted proxy's
   // own address aside).
   std::size_t MaxConnectionsPerAddress = limits::kMaxConnectionsPerAddress;
+  // A second listener that answers /metrics and /healthz to anyone who
+  // reaches it (and nothing else); empty: none, and /metrics answers only
+  // clients on this machine. MetricsPort 0 picks a free port.
+  std::string MetricsBind;
+  unsigned short MetricsPort = 0;
+  // One line per request on standard error, in the Common Log Format.
+  bool AccessLog = false;
+  // Sessions one client address may hold at once.
+  std::size_t MaxSessionsPerAddress = limits::kMaxSessionsPerAddress;
 };
 
 // The HTTP server: accepts connections, keeps them alive, runs each
@@ -38,8 +55,9 @@ class TServer {
 
   // Binds the address and starts the threads. Throws when the address cannot be bound.
   void Start();
-  // The port listened on.
+  // The port listened on, and the metrics listener's (0 if none).
   unsigned short Port() const;
+  unsigned short MetricsPort() const;
   // Stops serving and ends every session as a timeout would.
   void Stop();
   // Blocks until SIGINT or SIGTERM, then stops. The caller blocks both

@@ -9,8 +9,9 @@ namespace kesu::web {
 
 std::shared_ptr<TSession> TIWServerController::StartSession(
     const std::filesystem::path& filesFolder,
-    std::vector<std::pair<std::string, std::string>> requestCookies) {
-  auto session = std::make_shared<TSession>(NewSessionId(), filesFolder);
+    std::vector<std::pair<std::string, std::string>> requestCookies, const TSessionPlace& place) {
+  auto session =
+      std::make_shared<TSession>(NewSessionId(place.InstanceTag), filesFolder, place.DataFolder);
   session->App.SetRequestCookies(std::move(requestCookies));
   IWServerControllerBaseNewSession(*session);
   const TCurrentSessionScope scope(*session->UserSession);

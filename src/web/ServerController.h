@@ -10,6 +10,14 @@
 
 namespace kesu::web {
 
+// Where the sessions a server starts live: the instance tag their
+// identifiers carry (empty: none) and the folder that holds their own
+// folders (empty: the installed files folder).
+struct TSessionPlace {
+  std::string InstanceTag;
+  std::filesystem::path DataFolder;
+};
+
 // The server controller: what happens when a session starts and ends.
 class TIWServerController {
  public:
@@ -17,7 +25,8 @@ class TIWServerController {
   // cookies are those of the request that starts it.
   static std::shared_ptr<TSession> StartSession(
       const std::filesystem::path& filesFolder,
-      std::vector<std::pair<std::string, std::string>> requestCookies);
+      std::vector<std::pair<std::string, std::string>> requestCookies,
+      const TSessionPlace& place = {});
 
   // Ends a session: runs the close hook once and releases its pages.
   static void EndSession(TSession& session);
@@ -28,7 +37,7 @@ class TIWServerController {
 void IWServerControllerBaseNewSession(TSession& session);
 
 // Called when a session ends (timeout or shutdown): deletes every file in the
-// session's folder (the files folder joined with the identifier) and then the
+// session's folder (the session data folder joined with the identifier) and then the
 // folder. Failures are ignored; what cannot be deleted stays.
 void IWServerControllerBaseCloseSession(TSession& session);
 

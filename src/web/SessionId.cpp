@@ -13,10 +13,19 @@ namespace {
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::size_t kIdBytes = 16;
-constexpr std::size_t kIdLength = 22;  // ceil(128 / 6)
+constexpr std::size_t kIdLength = kSessionIdRandomChars;
+constexpr char kTagEnd = '-';
 }  // namespace
 
-std::string NewSessionId() {
+bool IsInstanceTag(std::string_view text) {
+  if (text.empty() || text.size() > kMaxInstanceTagChars) return false;
+  for (const char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::string NewSessionId(std::string_view instanceTag) {
   std::array<unsigned char, kIdBytes> bytes{};
   std::size_t filled = 0;
   while (filled < bytes.size()) {
@@ -28,7 +37,10 @@ std::string NewSessionId() {
     filled += static_cast<std::size_t>(n);
   }
   std::string id;
-  id.reserve(kIdLength);
+  if (!instanceTag.empty()) {
+    if (!IsInstanceTag(instanceTag)) throw std::invalid_argument("bad instance tag");
+    id.append(instanceTag).append(1, kTagEnd);
+  }
   std::uint32_t acc = 0;
   int bits = 0;
   for (const unsigned char b : bytes) {
@@ -44,6 +56,11 @@ std::string NewSessionId() {
 }
 
 bool LooksLikeSessionId(std::string_view text) {
+  if (text.size() > kIdLength) {
+    const std::size_t tagEnd = text.size() - kIdLength - 1;
+    if (text[tagEnd] != kTagEnd || !IsInstanceTag(text.substr(0, tagEnd))) return false;
+    text.remove_prefix(tagEnd + 1);
+  }
   if (text.size() != kIdLength) return false;
   for (const char c : text) {
     if (kAlphabet.find(c) == std::string_view::npos) return false;

@@ -6,8 +6,9 @@
 
 namespace kesu::web {
 
-TSession::TSession(std::string id, const std::filesystem::path& filesFolder)
-    : Id(std::move(id)), App(Id, filesFolder) {}
+TSession::TSession(std::string id, const std::filesystem::path& filesFolder,
+                   const std::filesystem::path& sessionDataFolder)
+    : Id(std::move(id)), App(Id, filesFolder, sessionDataFolder) {}
 
 void ReleaseFreedMemory() {
   // Returns the free pages of every heap arena, not only the top of the main

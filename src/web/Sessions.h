@@ -24,7 +24,10 @@ using TClock = std::chrono::steady_clock;
 // One browser user's session. Everything but the registry's bookkeeping is
 // touched only by the session's own requests, which run one after another.
 struct TSession {
-  TSession(std::string id, const std::filesystem::path& filesFolder);
+  // The session's own folder is `sessionDataFolder` (empty: `filesFolder`)
+  // joined with the identifier.
+  TSession(std::string id, const std::filesystem::path& filesFolder,
+           const std::filesystem::path& sessionDataFolder = {});
 
   const std::string Id;
   // The address of the client that started the session (set before the

@@ -49,13 +49,16 @@ constexpr double kNegativeInletEntryPsi = 100.0;
 }  // namespace
 
 void Tcalderform::updatedisplay() {
+  ui::TActivity& activity = WebApplication().Activity();
   try {
     SizeAndShow();
     ResultsStaleLabel.Visible = false;
+    ++(session_.Calc().FlowWarning().empty() ? activity.Sized : activity.SizedWithWarning);
   } catch (...) {
     // The results still show the last complete sizing: say so, visibly and
     // to screen readers (the results region announces changes).
     ResultsStaleLabel.Visible = true;
+    ++activity.SizingsStopped;
     throw;
   }
 }

@@ -164,6 +164,41 @@ TEST_F(ServerTest, ServesOnlyTheSessionsOwnCachedFiles) {
   EXPECT_EQ(css.Header("content-type"), "text/css; charset=utf-8");
 }
 
+TEST_F(ServerTest, AnInstanceTagsItsSessionsAndKeepsTheirFoldersInTheSessionDataFolder) {
+  const fs::path data = files_ / "run" / "sessions";
+  StartServer(limits::kSessionTimeout, [&](TServerOptions& o) {
+    o.Instance = "b7";
+    o.SessionDataFolder = data;
+  });
+  const std::string a = NewSession();
+  ASSERT_TRUE(a.starts_with("/s/b7-")) << a;
+  EXPECT_EQ(IdOf(a).size(), 3U + 22U);
+  WriteFile(data / IdOf(a) / "KesuReport.pdf", "%PDF a");
+  WriteFile(files_ / IdOf(a) / "KesuReport.pdf", "%PDF in the files folder");
+
+  const Reply own = Get(port_, a + "cache/KesuReport.pdf");
+  EXPECT_EQ(own.Status, 200);
+  EXPECT_EQ(own.Body, "%PDF a");
+  EXPECT_EQ(own.Header("x-kesu-instance"), "b7");
+  // The proof a proxy routed right: every answer names the instance, the
+  // timeout page of an identifier it does not hold included.
+  const Reply other = Get(port_, "/s/c9-AAAAAAAAAAAAAAAAAAAAAA/");
+  EXPECT_NE(other.Body.find(kTimeoutText), std::string::npos);
+  EXPECT_EQ(other.Header("x-kesu-instance"), "b7");
+
+  server_->Stop();
+  EXPECT_FALSE(fs::exists(data / IdOf(a)));
+  EXPECT_TRUE(fs::exists(files_ / IdOf(a) / "KesuReport.pdf"));  // not the session's folder
+}
+
+TEST_F(ServerTest, RefusesAnInstanceNameAProxyCouldNotRouteBy) {
+  for (const char* name : {"B7", "b-7", "b/7", "abcdefghij0123456"}) {
+    TServerOptions options;
+    options.Instance = name;
+    EXPECT_THROW(TServer server(options), std::invalid_argument) << name;
+  }
+}
+
 TEST_F(ServerTest, RefusesRequestsBeyondTheLimitsAndKeepsServing) {
   StartServer();
   const std::string session = NewSession();
