@@ -16,7 +16,7 @@ constexpr std::string_view kUsage =
     "usage: kesu-server [--port N] [--bind ADDRESS] [--files DIR] [--session-data DIR]\n"
     "                   [--session-timeout SECONDS] [--sessions-per-address N]\n"
     "                   [--trusted-proxy ADDRESS] [--instance NAME]\n"
-    "                   [--metrics-bind ADDRESS:PORT] [--access-log]\n"
+    "                   [--metrics-bind ADDRESS:PORT] [--access-log] [--threads N]\n"
     "  --port N                  TCP port (default 8880; 0 picks a free port)\n"
     "  --bind ADDRESS            address to listen on (default 0.0.0.0)\n"
     "  --files DIR               installed files folder (default files)\n"
@@ -32,7 +32,8 @@ constexpr std::string_view kUsage =
     "  --metrics-bind ADDRESS:PORT  also answer /metrics and /healthz (only those) on this\n"
     "                            address to anyone (default: /metrics answers only\n"
     "                            clients on this machine)\n"
-    "  --access-log              one line per request on standard error (Common Log Format)\n";
+    "  --access-log              one line per request on standard error (Common Log Format)\n"
+    "  --threads N               worker threads (default: one per core, at least 2)\n";
 
 bool ParseNumber(std::string_view text, long long min, long long max, long long& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
       options.SessionTimeout = std::chrono::seconds(number);
     } else if (arg == "--sessions-per-address" && ParseNumber(value, 1, 100000, number)) {
       options.MaxSessionsPerAddress = static_cast<std::size_t>(number);
+    } else if (arg == "--threads" && ParseNumber(value, kesu::web::limits::kMinWorkerThreads,
+                                                 kesu::web::limits::kMaxWorkerThreads, number)) {
+      options.Threads = static_cast<int>(number);
     } else if (arg == "--instance" && kesu::web::IsInstanceTag(value)) {
       options.Instance = std::string(value);
     } else if (arg == "--metrics-bind" &&

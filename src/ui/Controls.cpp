@@ -473,9 +473,8 @@ void TCheckControl::RenderCheck(std::string& out, std::string_view type,
 
 void TRadioButton::Check() {
   if (!Group.empty()) {
-    for (TControl* control : Page().Controls()) {
-      auto* radio = dynamic_cast<TRadioButton*>(control);
-      if (radio != nullptr && radio != this && radio->Group == Group) radio->Checked = false;
+    for (TRadioButton* radio : Page().RadioButtons()) {
+      if (radio != this && radio->Group == Group) radio->Checked = false;
     }
   }
   Checked = true;

@@ -112,6 +112,7 @@ class TControl {
   std::string name_;
   TControl* parent_;
   std::vector<TControl*> children_;
+  std::size_t index_ = 0;  // position on the page, in the order created
 };
 
 // A text. With `For` set it is the <label> of that entry; with a click

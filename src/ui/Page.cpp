@@ -36,7 +36,9 @@ void TPage::Register(std::unique_ptr<TControl> control) {
     throw std::logic_error("control name empty or used twice: " + name);
   }
   TControl* raw = control.get();
+  raw->index_ = controls_.size();
   byName_.emplace(at, std::string_view(raw->Name()), raw);
+  if (auto* radio = dynamic_cast<TRadioButton*>(raw)) radios_.push_back(radio);
   if (raw->parent_ != nullptr) {
     raw->parent_->children_.push_back(raw);
   } else {
@@ -128,13 +130,26 @@ void TPage::Compact() {
   valueHashes_.shrink_to_fit();
 }
 
-void TPage::RememberBrowserState() {
+void TPage::RememberControl(std::size_t i) {
+  const std::uint64_t fingerprint = FingerprintHash(i);
+  if (remembered_[i].Valid() && remembered_[i].Fingerprint == fingerprint) return;
+  Remember(i, fingerprint, controls_[i]->State());
+}
+
+void TPage::RememberBrowserState(const std::vector<TControl*>& changedInBrowser) {
   remembered_.resize(controls_.size());
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const std::uint64_t fingerprint = FingerprintHash(i);
-    if (remembered_[i].Valid() && remembered_[i].Fingerprint == fingerprint) continue;
-    Remember(i, fingerprint, controls_[i]->State());
+    if (!remembered_[i].Valid()) RememberControl(i);
   }
+  for (const TControl* control : changedInBrowser) {
+    if (control->page_ == this) RememberControl(control->index_);
+  }
+  if (!compacted_) Compact();
+}
+
+void TPage::RememberBrowserState() {
+  remembered_.resize(controls_.size());
+  for (std::size_t i = 0; i < controls_.size(); ++i) RememberControl(i);
   if (!compacted_) Compact();
 }
 

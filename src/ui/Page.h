@@ -72,13 +72,21 @@ class TPage {
   std::string EventsOf(std::string_view control) const;
 
   const std::vector<TControl*>& Roots() const { return roots_; }
+  // The radio buttons of the page, in the order created.
+  const std::vector<TRadioButton*>& RadioButtons() const { return radios_; }
   // Every control, in the order created.
   std::vector<TControl*> Controls() const;
 
   // The browser-visible state of every control, by name.
   nlohmann::json Snapshot() const;
 
-  // Records the controls' state as the browser shows it now.
+  // Records the state of `changedInBrowser` (the inputs the browser has just
+  // set), and of any control not recorded yet, as the browser shows it now.
+  // Every other control's recorded state is what the last answer sent or the
+  // page rendered, which nothing but the browser's values changes between
+  // requests; one changed anyhow is simply sent again.
+  void RememberBrowserState(const std::vector<TControl*>& changedInBrowser);
+  // Records every control's state as the browser shows it now.
   void RememberBrowserState();
   // What changed since the state was recorded, as
   // [{"id": name, "p": property, "v": value}] in control order; the current
@@ -106,6 +114,7 @@ class TPage {
   // nodes, which counts on a page of a few hundred controls per session.
   std::vector<std::pair<std::string_view, TControl*>> byName_;
   std::vector<TControl*> roots_;
+  std::vector<TRadioButton*> radios_;
   std::vector<std::function<void()>> renderHooks_;
   // Handlers by control name (a view of the control's own name) and event.
   struct HandlerKeyLess {
@@ -131,6 +140,8 @@ class TPage {
   static constexpr std::uint32_t kNotRemembered = 0xFFFFFFFF;
   std::vector<RememberedState> remembered_;  // by position in controls_
   std::vector<std::uint64_t> valueHashes_;
+  // Records control i unless its fingerprint shows it unchanged.
+  void RememberControl(std::size_t i);
   // Records the hashes of control i's fingerprint and state values.
   void Remember(std::size_t i, std::uint64_t fingerprint, const nlohmann::json& state);
   std::uint64_t FingerprintHash(std::size_t i);

@@ -192,9 +192,14 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
     return refused;
   }
   // Everything is checked: from here on the request takes effect.
-  for (const auto& [input, value] : values) input->ApplyValue(*value);
+  std::vector<TControl*> applied;
+  applied.reserve(values.size());
+  for (const auto& [input, value] : values) {
+    input->ApplyValue(*value);
+    applied.push_back(input);
+  }
 
-  page->RememberBrowserState();
+  page->RememberBrowserState(applied);
   RunPageCode(app, *page, "control " + name + ", event " + event->get<std::string>(),
               [&] { (*handler)(params); });
 
@@ -211,13 +216,15 @@ TEventReply ProcessEvent(TWebApplication& app, std::string_view requestBody) {
   // The limits on what a session holds keep every answer far below this; one
   // past it is a fault of the program, not something to send. The browser
   // shows the message and then the page again, as the server now has it.
-  if (const std::size_t bytes = ToBrowserJson(reply.Body).size(); bytes > limits::kMaxAnswerBytes) {
+  std::string text = ToBrowserJson(reply.Body);
+  if (text.size() > limits::kMaxAnswerBytes) {
     LogInternalError(*page, "control " + name + ", event " + event->get<std::string>(),
-                     OversizeText(bytes));
+                     OversizeText(text.size()));
     TEventReply fault;
     fault.Body = json{{"messages", json::array({kInternalErrorMessage})}, {"reload", true}};
     return fault;
   }
+  reply.BodyText = std::move(text);
   return reply;
 }
 

@@ -20,6 +20,9 @@ struct TEventReply {  // NOLINT(bugprone-exception-escape)
   // {"changes": [...], "messages": [...], "calls": [...], "goto": url,
   //  "download": true, "reload": true} or, refused, {"error": text}.
   nlohmann::json Body;
+  // Body as the browser gets it (ToBrowserJson), when ProcessEvent has
+  // written it already; empty otherwise.
+  std::string BodyText;
   std::vector<TCookie> Cookies;
   std::optional<TDownload> Download;
 };

@@ -168,7 +168,7 @@ THttpResponse EventResponse(TSession& session, const THttpRequest& request) {
   THttpResponse r;
   r.Status = reply.Status;
   r.ContentType = "application/json";
-  r.Body = ui::ToBrowserJson(reply.Body);
+  r.Body = reply.BodyText.empty() ? ui::ToBrowserJson(reply.Body) : std::move(reply.BodyText);
   AddCookies(r, reply.Cookies);
   if (reply.Download) session.PendingDownload = std::move(reply.Download);
   return r;
@@ -231,7 +231,8 @@ TServerContext::TServerContext(std::filesystem::path filesFolder, TSessionRegist
       Sessions(sessions),
       SessionTimeout(sessionTimeout),
       LoginThrottle(loginThrottle ? std::move(loginThrottle) : std::make_shared<TLoginThrottle>()),
-      Metrics(metrics ? std::move(metrics) : std::make_shared<TMetrics>()) {}
+      Metrics(metrics ? std::move(metrics) : std::make_shared<TMetrics>()),
+      InstalledFiles(std::make_shared<TInstalledFileCache>(FilesFolder)) {}
 
 std::string DurationText(std::chrono::seconds duration) {
   const long long s = duration.count();
@@ -297,9 +298,13 @@ THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& r
     if (request.Method != "GET") return MethodNotAllowed("GET");
     const auto decoded = ui::PercentDecode(path.substr(kFilesPrefix.size()), false);
     if (!decoded) return ErrorResponse(400, "Bad path");
-    const auto file = ResolveFile(context.FilesFolder, *decoded, true);
+    const auto file = context.InstalledFiles->Get(*decoded);
     if (!file) return ErrorResponse(404, "Not found");
-    return FileResponse(*file, false);
+    THttpResponse r;
+    r.ContentType = file->ContentType;
+    r.Body = file->Bytes;
+    r.NoStore = false;
+    return r;
   }
   return ErrorResponse(404, "Not found");
 }

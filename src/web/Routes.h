@@ -12,6 +12,7 @@
 #include "web/Metrics.h"
 #include "web/ServerController.h"
 #include "web/Sessions.h"
+#include "web/StaticFiles.h"
 #include "workflow/LoginThrottle.h"
 
 namespace kesu::web {
@@ -30,6 +31,8 @@ struct TServerContext {
   std::chrono::seconds SessionTimeout;
   std::shared_ptr<TLoginThrottle> LoginThrottle;  // never null
   std::shared_ptr<TMetrics> Metrics;              // never null
+  // The installed files under FilesFolder, as /files/ serves them.
+  std::shared_ptr<TInstalledFileCache> InstalledFiles;  // never null
   // The instance tag and data folder of the sessions started here.
   TSessionPlace NewSessions;
 };

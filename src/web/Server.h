@@ -23,7 +23,7 @@ struct TServerOptions {
   // and every answer names it in X-Kesu-Instance. Empty: a single server.
   std::string Instance;
   std::chrono::seconds SessionTimeout = limits::kSessionTimeout;
-  int Threads = limits::kWorkerThreads;
+  int Threads = limits::DefaultWorkerThreads();
   // The address of a reverse proxy whose X-Forwarded-For names the client;
   // empty: every peer is the client itself.
   std::string TrustedProxy;

@@ -1,5 +1,7 @@
 #include "web/StaticFiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -10,6 +12,24 @@
 namespace kesu::web {
 
 namespace {
+
+// The identity and version of the file at `path` (links followed), as
+// TCachedFile keeps them; false when it cannot be looked at.
+bool Stat(const std::filesystem::path& path, TCachedFile& into) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  into.Device = static_cast<std::uint64_t>(st.st_dev);
+  into.Inode = static_cast<std::uint64_t>(st.st_ino);
+  into.Size = static_cast<std::uint64_t>(st.st_size);
+  into.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                    static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
+bool SameVersion(const TCachedFile& a, const TCachedFile& b) {
+  return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+         a.ModifiedNs == b.ModifiedNs;
+}
 
 bool SafeSegment(std::string_view s) {
   if (s.empty() || s.front() == '.') return false;  // also "." and ".."
@@ -82,6 +102,40 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   in.seekg(0);
   if (!in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
+}
+
+TInstalledFileCache::TInstalledFileCache(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::shared_ptr<const TCachedFile> TInstalledFileCache::Get(std::string_view relativePath) {
+  {
+    const std::lock_guard lock(mutex_);
+    const auto it = files_.find(relativePath);
+    if (it != files_.end()) {
+      TCachedFile now;
+      if (Stat(it->second->Path, now) && SameVersion(*it->second, now)) return it->second;
+      bytes_ -= it->second->Bytes.size();
+      files_.erase(it);
+    }
+  }
+  // Read outside the lock: other files are served meanwhile. The version is
+  // taken before the bytes, so a file changed while it is read is read again
+  // next time rather than kept as a mix.
+  const auto path = ResolveFile(root_, relativePath, true);
+  if (!path) return nullptr;
+  auto file = std::make_shared<TCachedFile>();
+  file->Path = *path;
+  if (!Stat(*path, *file)) return nullptr;
+  auto bytes = ReadWholeFile(*path);
+  if (!bytes) return nullptr;
+  file->Bytes = std::move(*bytes);
+  file->ContentType = ContentTypeFor(*path);
+  const std::lock_guard lock(mutex_);
+  if (file->Bytes.size() <= kMaxFileBytes && bytes_ + file->Bytes.size() <= kMaxBytes &&
+      !files_.contains(relativePath)) {
+    bytes_ += file->Bytes.size();
+    files_.emplace(std::string(relativePath), file);
+  }
+  return file;
 }
 
 }  // namespace kesu::web
