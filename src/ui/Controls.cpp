@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 
@@ -146,7 +148,72 @@ class FingerprintWriter final : public TStateWriter {
   std::string& out_;
 };
 
+// The hash of each property's fingerprint, by property name in the order of
+// the names (the order in which State()'s object lists them); a name given
+// twice keeps its last value, as in State().
+class PropertyHashWriter final : public TStateWriter {
+ public:
+  PropertyHashWriter(std::string& scratch, std::vector<TPropertyHash>& out)
+      : scratch_(scratch), out_(out), fingerprint_(scratch) {}
+  void AddBool(std::string_view name, bool value) override {
+    Begin();
+    fingerprint_.AddBool(name, value);
+    End(name);
+  }
+  void AddInt(std::string_view name, int value) override {
+    Begin();
+    fingerprint_.AddInt(name, value);
+    End(name);
+  }
+  void AddText(std::string_view name, std::string_view value) override {
+    Begin();
+    fingerprint_.AddText(name, value);
+    End(name);
+  }
+  void AddTexts(std::string_view name, const std::vector<std::string>& value) override {
+    Begin();
+    fingerprint_.AddTexts(name, value);
+    End(name);
+  }
+  void AddBools(std::string_view name, const std::vector<bool>& value) override {
+    Begin();
+    fingerprint_.AddBools(name, value);
+    End(name);
+  }
+  void AddCells(std::string_view name, const TGrid& grid) override {
+    Begin();
+    fingerprint_.AddCells(name, grid);
+    End(name);
+  }
+  void Finish() {
+    // Stable: of two entries of one name, the later stays last.
+    std::stable_sort(out_.begin(), out_.end(),
+                     [](const TPropertyHash& a, const TPropertyHash& b) { return a.Name < b.Name; });
+    const auto last = std::unique(out_.rbegin(), out_.rend(),
+                                  [](const TPropertyHash& a, const TPropertyHash& b) {
+                                    return a.Name == b.Name;
+                                  });
+    out_.erase(out_.begin(), last.base());
+  }
+
+ private:
+  void Begin() { scratch_.clear(); }
+  void End(std::string_view name) {
+    out_.push_back({name, std::hash<std::string_view>{}(scratch_)});
+  }
+  std::string& scratch_;
+  std::vector<TPropertyHash>& out_;
+  FingerprintWriter fingerprint_;
+};
+
 }  // namespace
+
+void TControl::PropertyHashes(std::string& scratch, std::vector<TPropertyHash>& out) const {
+  out.clear();
+  PropertyHashWriter w(scratch, out);
+  Describe(w);
+  w.Finish();
+}
 
 json TControl::State() const {
   JsonWriter w;

@@ -42,6 +42,13 @@ class TGrid;
 // Receives the browser-visible properties of a control, in a fixed order.
 // One description feeds both the JSON state sent to the browser and the
 // cheap fingerprint that tells whether a control changed at all.
+// One property of a control's state, hashed: its name (a text that lives as
+// long as the program) and the hash of its value's fingerprint.
+struct TPropertyHash {
+  std::string_view Name;
+  std::size_t Hash = 0;
+};
+
 class TStateWriter {
  public:
   virtual ~TStateWriter() = default;
@@ -83,6 +90,9 @@ class TControl {
   nlohmann::json State() const;
   // Appends a compact text that changes whenever State() changes.
   void AppendFingerprint(std::string& out) const;
+  // A hash of each property of State() (its fingerprint's), in the order of
+  // State()'s keys; `scratch` is working space.
+  void PropertyHashes(std::string& scratch, std::vector<TPropertyHash>& out) const;
   // Describes every property of State(); overrides add theirs after the base's.
   virtual void Describe(TStateWriter& w) const;
   // Writes the control (and its children) as HTML.

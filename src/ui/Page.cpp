@@ -88,35 +88,28 @@ json TPage::Snapshot() const {
   return snapshot;
 }
 
-namespace {
-
-std::uint64_t HashText(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
-}
-// Texts that are not UTF-8 hash by their replaced form, as they are sent.
-std::uint64_t HashValue(const json& value) {
-  return HashText(value.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
-}  // namespace
-
 std::uint64_t TPage::FingerprintHash(std::size_t i) {
   fingerprint_.clear();
   controls_[i]->AppendFingerprint(fingerprint_);
-  return HashText(fingerprint_);
+  return std::hash<std::string_view>{}(fingerprint_);
 }
 
-void TPage::Remember(std::size_t i, std::uint64_t fingerprint, const json& state) {
+void TPage::Remember(std::size_t i, std::uint64_t fingerprint) {
+  controls_[i]->PropertyHashes(fingerprint_, propertyHashes_);
+  RememberHashes(i, fingerprint);
+}
+
+void TPage::RememberHashes(std::size_t i, std::uint64_t fingerprint) {
   RememberedState& r = remembered_[i];
-  // A control keeps its keys, so its value hashes are rewritten in place;
-  // only a control seen for the first time appends its own.
-  if (!r.Valid() || r.ValueCount != state.size()) {
+  // A control keeps its properties, so its value hashes are rewritten in
+  // place; only a control seen for the first time appends its own.
+  if (!r.Valid() || r.ValueCount != propertyHashes_.size()) {
     r.FirstValue = static_cast<std::uint32_t>(valueHashes_.size());
-    r.ValueCount = static_cast<std::uint32_t>(state.size());
-    valueHashes_.resize(valueHashes_.size() + state.size());
+    r.ValueCount = static_cast<std::uint32_t>(propertyHashes_.size());
+    valueHashes_.resize(valueHashes_.size() + propertyHashes_.size());
   }
   std::size_t k = r.FirstValue;
-  for (const auto& value : state) valueHashes_[k++] = HashValue(value);
+  for (const TPropertyHash& p : propertyHashes_) valueHashes_[k++] = p.Hash;
   r.Fingerprint = fingerprint;
 }
 
@@ -133,7 +126,7 @@ void TPage::Compact() {
 void TPage::RememberControl(std::size_t i) {
   const std::uint64_t fingerprint = FingerprintHash(i);
   if (remembered_[i].Valid() && remembered_[i].Fingerprint == fingerprint) return;
-  Remember(i, fingerprint, controls_[i]->State());
+  Remember(i, fingerprint);
 }
 
 void TPage::RememberBrowserState(const std::vector<TControl*>& changedInBrowser) {
@@ -160,28 +153,40 @@ json TPage::ChangesSinceRemembered() {
     const std::uint64_t fingerprint = FingerprintHash(i);
     const RememberedState& r = remembered_[i];
     if (r.Valid() && r.Fingerprint == fingerprint) continue;
-    const json state = controls_[i]->State();
-    const bool comparable = r.Valid() && r.ValueCount == state.size();
-    std::size_t k = r.FirstValue;
-    bool itemsSent = false;
-    bool indexSent = false;
-    for (const auto& [property, value] : state.items()) {
-      const bool same = comparable && valueHashes_[k] == HashValue(value);
-      ++k;
-      if (same) continue;
-      itemsSent = itemsSent || property == "items";
-      indexSent = indexSent || property == "itemIndex";
-      changes.push_back(json{{"id", controls_[i]->Name()}, {"p", property}, {"v", value}});
+    // Which properties changed, by their hashes; the state itself is built
+    // only for a control that has one to send.
+    controls_[i]->PropertyHashes(fingerprint_, propertyHashes_);
+    const bool comparable = r.Valid() && r.ValueCount == propertyHashes_.size();
+    const auto changed = [&](std::size_t k) {
+      return !comparable || valueHashes_[r.FirstValue + k] != propertyHashes_[k].Hash;
+    };
+    bool anyChanged = false;
+    for (std::size_t k = 0; k < propertyHashes_.size() && !anyChanged; ++k)
+      anyChanged = changed(k);
+    if (anyChanged) {
+      const json state = controls_[i]->State();
+      if (state.size() != propertyHashes_.size())
+        throw std::logic_error("state and property hashes differ for " + controls_[i]->Name());
+      std::size_t k = 0;
+      bool itemsSent = false;
+      bool indexSent = false;
+      for (const auto& [property, value] : state.items()) {
+        if (!changed(k++)) continue;
+        itemsSent = itemsSent || property == "items";
+        indexSent = indexSent || property == "itemIndex";
+        changes.push_back(json{{"id", controls_[i]->Name()}, {"p", property}, {"v", value}});
+      }
+      // A list whose entries are replaced loses its selection in the
+      // browser, so the selected position always travels with the entries,
+      // changed or not: otherwise the browser shows the first entry while
+      // the server holds another, and the next event sends the wrong one
+      // back.
+      if (itemsSent && !indexSent) {
+        changes.push_back(
+            json{{"id", controls_[i]->Name()}, {"p", "itemIndex"}, {"v", state["itemIndex"]}});
+      }
     }
-    // A list whose entries are replaced loses its selection in the browser,
-    // so the selected position always travels with the entries, changed or
-    // not: otherwise the browser shows the first entry while the server
-    // holds another, and the next event sends the wrong one back.
-    if (itemsSent && !indexSent) {
-      changes.push_back(
-          json{{"id", controls_[i]->Name()}, {"p", "itemIndex"}, {"v", state["itemIndex"]}});
-    }
-    Remember(i, fingerprint, state);
+    RememberHashes(i, fingerprint);
   }
   return changes;
 }

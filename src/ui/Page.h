@@ -140,10 +140,13 @@ class TPage {
   static constexpr std::uint32_t kNotRemembered = 0xFFFFFFFF;
   std::vector<RememberedState> remembered_;  // by position in controls_
   std::vector<std::uint64_t> valueHashes_;
+  std::vector<TPropertyHash> propertyHashes_;  // of the control being compared
   // Records control i unless its fingerprint shows it unchanged.
   void RememberControl(std::size_t i);
   // Records the hashes of control i's fingerprint and state values.
-  void Remember(std::size_t i, std::uint64_t fingerprint, const nlohmann::json& state);
+  void Remember(std::size_t i, std::uint64_t fingerprint);
+  // The same with the property hashes already in propertyHashes_.
+  void RememberHashes(std::size_t i, std::uint64_t fingerprint);
   std::uint64_t FingerprintHash(std::size_t i);
   // Gives back the spare capacity of the page's vectors once the page is
   // complete (its first remembered state), since a session holds its pages

@@ -33,7 +33,12 @@ void Tcalderform::populateSize() {
   TIWUserSession& s = session_;
   const bool onOff = OnOffRb.Checked;
   s.ValveTable = onOff ? &s.Tables.OnOffDataSet : &s.Tables.CharseatsDataSet;
-  calder::SetItems(SizeCombo, SizeEntries(*s.ValveTable, onOff));
+  TSizeList& list = sizeLists_[onOff ? 1 : 0];
+  if (!list.Table.SameRows(*s.ValveTable)) {
+    list.Entries = SizeEntries(*s.ValveTable, onOff);
+    list.Table = *s.ValveTable;
+  }
+  calder::SetItems(SizeCombo, list.Entries);
 }
 
 std::vector<std::string> Tcalderform::ValidCvlist(std::string_view sizeEntry,

@@ -401,6 +401,15 @@ class Tcalderform : public ui::TPage {
   double InletPsig() const;
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
+
+  // The size entries of a valve table, which every sizing run shows again:
+  // made once per table and valve kind (control, on/off), since the table's
+  // rows never change (a table replaced has other rows and makes it anew).
+  struct TSizeList {
+    ReferenceTable Table;
+    std::vector<std::string> Entries;
+  };
+  TSizeList sizeLists_[2];
 };
 
 }  // namespace kesu
