@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
   if (!options.SessionDataFolder.empty()) {
     std::filesystem::create_directories(options.SessionDataFolder, ec);
     if (!std::filesystem::is_directory(options.SessionDataFolder, ec)) {
-      std::cerr << "kesu-server: cannot make the session data folder "
-                << options.SessionDataFolder << '\n';
+      std::cerr << "kesu-server: cannot make the session data folder " << options.SessionDataFolder
+                << '\n';
       return 2;
     }
     options.SessionDataFolder = std::filesystem::absolute(options.SessionDataFolder);

@@ -187,12 +187,12 @@ class PropertyHashWriter final : public TStateWriter {
   }
   void Finish() {
     // Stable: of two entries of one name, the later stays last.
-    std::stable_sort(out_.begin(), out_.end(),
-                     [](const TPropertyHash& a, const TPropertyHash& b) { return a.Name < b.Name; });
-    const auto last = std::unique(out_.rbegin(), out_.rend(),
-                                  [](const TPropertyHash& a, const TPropertyHash& b) {
-                                    return a.Name == b.Name;
-                                  });
+    std::stable_sort(out_.begin(), out_.end(), [](const TPropertyHash& a, const TPropertyHash& b) {
+      return a.Name < b.Name;
+    });
+    const auto last = std::unique(
+        out_.rbegin(), out_.rend(),
+        [](const TPropertyHash& a, const TPropertyHash& b) { return a.Name == b.Name; });
     out_.erase(out_.begin(), last.base());
   }
 

@@ -161,8 +161,7 @@ json TPage::ChangesSinceRemembered() {
       return !comparable || valueHashes_[r.FirstValue + k] != propertyHashes_[k].Hash;
     };
     bool anyChanged = false;
-    for (std::size_t k = 0; k < propertyHashes_.size() && !anyChanged; ++k)
-      anyChanged = changed(k);
+    for (std::size_t k = 0; k < propertyHashes_.size() && !anyChanged; ++k) anyChanged = changed(k);
     if (anyChanged) {
       const json state = controls_[i]->State();
       if (state.size() != propertyHashes_.size())

@@ -14,9 +14,14 @@ namespace {
 constexpr std::array<std::string_view, 3> kEventOutcomes = {"answered", "refused", "failed"};
 constexpr std::array<std::string_view, 3> kSizingOutcomes = {"sized", "warning", "stopped"};
 constexpr std::array<std::string_view, static_cast<std::size_t>(ERefusal::Count)> kRefusalNames = {
-    "malformed",         "body_too_large",       "head_too_large",
-    "connections_full",  "connections_per_address", "sessions_full",
-    "sessions_per_address", "unknown_session"};
+    "malformed",
+    "body_too_large",
+    "head_too_large",
+    "connections_full",
+    "connections_per_address",
+    "sessions_full",
+    "sessions_per_address",
+    "unknown_session"};
 
 std::uint64_t Read(const std::atomic<std::uint64_t>& c) {
   return c.load(std::memory_order_relaxed);
@@ -84,8 +89,7 @@ std::string TMetrics::Exposition(std::size_t sessionsOpen, std::size_t residentB
   out.Sample("kesu_sessions_open", sessionsOpen);
   out.Header("kesu_sessions_started_total", "counter", "Sessions started.");
   out.Sample("kesu_sessions_started_total", Read(sessionsStarted_));
-  out.Header("kesu_sessions_ended_total", "counter",
-             "Sessions ended (timed out, or at shutdown).");
+  out.Header("kesu_sessions_ended_total", "counter", "Sessions ended (timed out, or at shutdown).");
   out.Sample("kesu_sessions_ended_total", Read(sessionsEnded_));
 
   out.Header("kesu_events_total", "counter",

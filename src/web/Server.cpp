@@ -291,12 +291,12 @@ class TServer::Impl {
     unsigned Version = 11;
   };
   static TLoggedRequest LoggedRequest(const THttpRequest& request, unsigned version) {
-    return {request.ClientAddress, std::chrono::system_clock::now(), request.Method,
-            request.Target, version};
+    return {request.ClientAddress, std::chrono::system_clock::now(), request.Method, request.Target,
+            version};
   }
   static void LogRequest(const TLoggedRequest& r, int status, std::size_t bytes) {
-    WriteLogLine(AccessLogLine(
-        {r.ClientAddress, r.Time, r.Method, r.Target, r.Version, status, bytes}));
+    WriteLogLine(
+        AccessLogLine({r.ClientAddress, r.Time, r.Method, r.Target, r.Version, status, bytes}));
   }
 
  public:

@@ -159,9 +159,8 @@ void Tcalderform::SizeAndShow() {
     const double flow = outcome.Calc.Flow();
     WebApplication().ShowMessage(
         std::string(text::kTargetUnreachable) + FormatFixed(flow, DisplayDecimals(flow)) + " " +
-        s.FlowShortLabel + " with " + ui::EntryName(OutletPressEdit) + " " +
-        OutletPressEdit.Text + " " +
-        PressureLabel(s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS"), s.GageP));
+        s.FlowShortLabel + " with " + ui::EntryName(OutletPressEdit) + " " + OutletPressEdit.Text +
+        " " + PressureLabel(s.Tables.PressureDataSet.Text(s.PressUnitRec, "UNITS"), s.GageP));
   }
 
   ShowOutcome(outcome);

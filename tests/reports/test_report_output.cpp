@@ -160,6 +160,7 @@ TEST(RenderReportFile, ASecondReportWithTheSameNumberDoesNotReplaceTheFirst) {
   EXPECT_EQ(first.File.filename(), "KesuReport7.pdf");
   EXPECT_EQ(second.File.filename(), "KesuReport9.pdf");
   EXPECT_EQ(s.App.PendingActions().Calls.size(), 2U);
+  EXPECT_EQ(s.App.Activity().ReportsRendered, 2U);  // what the server's metrics count
   const std::string secondText = CommandOutput("pdftotext -layout " + Quote(second.File) + " -");
   EXPECT_NE(secondText.find("Control Sizing"), std::string::npos);
   // Nothing of the first report carried over to the second.
@@ -212,6 +213,7 @@ TEST(RenderReportFile, AFailedReportLeavesTheMessageAndOpensNoWindow) {
         << result.ErrorMessage;
     EXPECT_NE(result.ErrorMessage.find(c.Message), std::string::npos) << result.ErrorMessage;
     EXPECT_TRUE(s.App.PendingActions().Calls.empty()) << c.Message;
+    EXPECT_EQ(s.App.Activity().ReportsRendered, 0U) << c.Message;
     EXPECT_FALSE(std::filesystem::exists(s.Files / "sess1" / "KesuReport1.pdf")) << c.Message;
     EXPECT_FALSE(std::filesystem::exists(s.Files / "sess1" / "KesuReport1.pdf.part"));
   }

@@ -33,9 +33,9 @@ class InstalledFileCacheTest : public ::testing::Test {
     return file ? file->Bytes : "(none)";
   }
 
-  fs::path base_ = fs::temp_directory_path() /
-                   ("kesu-file-cache-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path base_ =
+      fs::temp_directory_path() / ("kesu-file-cache-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path root_ = base_ / "files";
   fs::path outside_ = base_ / "outside";
   TInstalledFileCache cache_{root_};

@@ -103,9 +103,9 @@ TEST_F(OperationsTest, MetricsCountSessionsEventsSizingsRefusalsAndEveryRequest)
   EXPECT_EQ(s["kesu_sessions_ended_total"], 0);
   EXPECT_EQ(s[R"(kesu_events_total{outcome="answered"})"], 3);
   EXPECT_EQ(s[R"(kesu_events_total{outcome="refused"})"], 1);
-  EXPECT_EQ(s[R"(kesu_sizings_total{outcome="sized"})"] +
-                s[R"(kesu_sizings_total{outcome="warning"})"],
-            2);
+  EXPECT_EQ(
+      s[R"(kesu_sizings_total{outcome="sized"})"] + s[R"(kesu_sizings_total{outcome="warning"})"],
+      2);
   EXPECT_EQ(s[R"(kesu_sizings_total{outcome="stopped"})"], 1);
   EXPECT_EQ(s[R"(kesu_refused_total{reason="unknown_session"})"], 1);
   EXPECT_EQ(s[R"(kesu_refused_total{reason="malformed"})"], 0);

@@ -397,10 +397,9 @@ TEST_F(ServerTest, HostileRequestsAreRefusedAndTheConnectionIsClosed) {
   const Row accepted[] = {
       {"HTTP/1.0 without Host", "GET /files/kesu.css HTTP/1.0\r\n\r\n", 200},
       {"chunked with an extension",
-       ChunkedPost(event,
-                   "2;e=1\r\n{}\r\n0\r\n\r\n" + std::string("GET /files/kesu.css HTTP/"
-                                                                      "1.1\r\nHost: a\r\n"
-                                                                      "Connection: close\r\n\r\n")),
+       ChunkedPost(event, "2;e=1\r\n{}\r\n0\r\n\r\n" + std::string("GET /files/kesu.css HTTP/"
+                                                                   "1.1\r\nHost: a\r\n"
+                                                                   "Connection: close\r\n\r\n")),
        400},  // the event (no control) refused, then the next request answered
   };
   for (const auto& row : accepted) {

@@ -31,14 +31,14 @@ TEST(SessionIdTest, RefusesBadTagsAndMalformedIdentifiers) {
   const std::string plain = NewSessionId();
   const std::string cases[] = {
       "",
-      plain.substr(1),                // too short
-      plain + "x",                    // 23 characters, no tag
-      "-" + plain,                    // empty tag
-      "A-" + plain,                   // upper-case tag
-      "a_" + plain,                   // wrong separator
-      "a-" + plain.substr(1) + "!",   // not URL-safe base64
-      "../" + plain.substr(3),        // a path
-      "abcdefghij0123456-" + plain,   // tag too long
+      plain.substr(1),               // too short
+      plain + "x",                   // 23 characters, no tag
+      "-" + plain,                   // empty tag
+      "A-" + plain,                  // upper-case tag
+      "a_" + plain,                  // wrong separator
+      "a-" + plain.substr(1) + "!",  // not URL-safe base64
+      "../" + plain.substr(3),       // a path
+      "abcdefghij0123456-" + plain,  // tag too long
   };
   for (const std::string& text : cases) EXPECT_FALSE(LooksLikeSessionId(text)) << text;
 }
