@@ -88,12 +88,7 @@ class FuzzSession {
   using PageFactory = std::function<std::unique_ptr<Tcalderform>(ui::TWebApplication&)>;
 
   explicit FuzzSession(PageFactory makePage) : makePage_(std::move(makePage)) {
-    session_.Loadpreset = false;
-    session_.AutoloadFluids = true;
-    session_.AutoloadFluidflag = true;
-    session_.AutoloadAdvTools = false;
-    session_.SuppressWarnings = false;
-    session_.RecursiveFL = false;
+    session_.SetEntryPagePreferences();
     BackToSizingPage();
   }
 

@@ -8,6 +8,7 @@
 #include "ui/Protocol.h"
 #include "web/Browsers.h"
 #include "web/ServerController.h"
+#include "web/SizingApi.h"
 #include "web/Splash.h"
 #include "web/StaticFiles.h"
 
@@ -19,6 +20,10 @@ constexpr std::string_view kSessionPrefix = "/s/";
 constexpr std::string_view kFilesPrefix = "/files/";
 constexpr std::string_view kHealthPath = "/healthz";
 constexpr std::string_view kMetricsPath = "/metrics";
+// The JSON sizing interface and its OpenAPI description (an installed file).
+constexpr std::string_view kApiSizePath = "/api/v1/size";
+constexpr std::string_view kApiDescriptionPath = "/api/v1/openapi.json";
+constexpr std::string_view kApiDescriptionFile = "openapi.json";
 
 std::string_view PathOf(std::string_view target) {
   return target.substr(0, target.find('?'));
@@ -292,6 +297,27 @@ THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& r
     THttpResponse r;
     r.ContentType = kMetricsContentType;
     r.Body = context.Metrics->Exposition(context.Sessions.Count(), ResidentMemoryBytes());
+    return r;
+  }
+  if (path == kApiSizePath) {
+    if (request.Method != "POST") return MethodNotAllowed("POST");
+    if (!request.ContentType.starts_with("application/json"))
+      return ErrorResponse(415, "Sizing requests are sent as application/json");
+    TApiAnswer answer = SizeByApi(request.Body, context.FilesFolder);
+    THttpResponse r;
+    r.Status = answer.Status;
+    r.ContentType = std::move(answer.ContentType);
+    r.Body = std::move(answer.Body);
+    return r;
+  }
+  if (path == kApiDescriptionPath) {
+    if (request.Method != "GET") return MethodNotAllowed("GET");
+    const auto file = context.InstalledFiles->Get(kApiDescriptionFile);
+    if (!file) return ErrorResponse(404, "Not found");
+    THttpResponse r;
+    r.ContentType = file->ContentType;
+    r.Body = file->Bytes;
+    r.NoStore = false;
     return r;
   }
   if (path.starts_with(kFilesPrefix)) {

@@ -10,10 +10,6 @@
 
 namespace kesu::web {
 
-namespace {
-constexpr int kCalderIdentity = 3;
-}  // namespace
-
 TSplashForm::TSplashForm(ui::TWebApplication& app) : TPage(app, "TSplashForm") {
   Title = "Kesu ball valve sizing";
   const std::string files = ui::TWebApplication::ApplicationFilesURL();
@@ -36,13 +32,7 @@ TSplashForm::TSplashForm(ui::TWebApplication& app) : TPage(app, "TSplashForm") {
   Bind("ProductPicture", "click", [this](const ui::TEventParams& p) { ProductPictureClick(p); });
 
   // Building the entry page sets the session's preference flags.
-  TIWUserSession& session = CurrentSession();
-  session.Loadpreset = false;
-  session.AutoloadFluids = true;
-  session.AutoloadFluidflag = true;
-  session.SuppressWarnings = false;
-  session.AutoloadAdvTools = false;
-  session.RecursiveFL = false;
+  CurrentSession().SetEntryPagePreferences();
 }
 
 void TSplashForm::ProductPictureClick(const ui::TEventParams&) {

@@ -20,8 +20,7 @@ class TIWUserSession : public TSizingState {
   // Version text; every sizing run sets it to kVersion.
   std::string Version;
 
-  // Preference flags; the entry page sets them to false, true, true, false,
-  // false, false.
+  // Preference flags; the entry page sets them (SetEntryPagePreferences).
   bool Loadpreset = false;
   bool AutoloadFluids = false;
   bool AutoloadFluidflag = false;
@@ -43,6 +42,18 @@ class TIWUserSession : public TSizingState {
   StringList CustomIndex, CustomMaterial, CustomFluid, CustomTemp, CustomScale, CustomVPorSH,
       CustomCPorComp, CustomVisc, CustomSG, CustomValveID;
   TMatData CustomMat;
+
+  // The preference flags as the entry page leaves them for the sizing page:
+  // no preset loaded, user fluids loaded automatically, warnings shown, no
+  // advanced tools, no recursive FL.
+  void SetEntryPagePreferences() {
+    Loadpreset = false;
+    AutoloadFluids = true;
+    AutoloadFluidflag = true;
+    AutoloadAdvTools = false;
+    SuppressWarnings = false;
+    RecursiveFL = false;
+  }
 };
 
 // The version every sizing run writes into the session.

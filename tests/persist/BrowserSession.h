@@ -74,12 +74,7 @@ class BrowserSession {
  public:
   explicit BrowserSession(CookieJar& jar) : jar_(jar) {
     // As the entry page leaves them.
-    session_.Loadpreset = false;
-    session_.AutoloadFluids = true;
-    session_.AutoloadFluidflag = true;
-    session_.AutoloadAdvTools = false;
-    session_.SuppressWarnings = false;
-    session_.RecursiveFL = false;
+    session_.SetEntryPagePreferences();
     app_.SetRequestCookies(jar_.Sent());
     auto page = std::make_unique<Tcalderform>(app_);
     page_ = page.get();
