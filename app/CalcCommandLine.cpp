@@ -22,6 +22,15 @@ constexpr int kUsageError = 2;
 
 constexpr std::string_view kUsage =
     R"(Usage: kesu-calc Name=value ...
+       kesu-calc --batch FILE [--threads N]
+
+--batch sizes every case of FILE (- for standard input) as the sizing page
+does, and as POST /api/v1/size takes them: CSV with a header row naming the
+interface's fields, or JSON lines (one case object per line). It writes one
+JSON line per case, {"line": N, "result": ...} or {"line": N, "problem": ...},
+and exits with 1 when any case failed. --threads: the threads that size
+(default: one per core). The fields are described in the server's
+/api/v1/openapi.json.
 
 Runs the control valve sizing calculator once and prints its results as one
 JSON object with the keys CalculatedCv, Flow, Prf, Xt, Dpm, FlowWarning, GVF,

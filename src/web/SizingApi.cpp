@@ -202,8 +202,8 @@ json ResultRows(const ui::TGrid& grid) {
   return rows;
 }
 
-json SizeCase(const json& sizingCase, const std::string& pointer,
-              const std::filesystem::path& filesFolder) {
+json SizeCaseJson(const json& sizingCase, const std::string& pointer,
+                  const std::filesystem::path& filesFolder) {
   const TCaseFields f(sizingCase, pointer);
   TPageDriver driver(filesFolder);
   Tcalderform& p = driver.Page();
@@ -317,50 +317,67 @@ json SizeCase(const json& sizingCase, const std::string& pointer,
   return result;
 }
 
+// A case answered: the result, or the problem that stopped it.
+std::pair<bool, json> Answer(const json& sizingCase, const std::string& pointer,
+                             const std::filesystem::path& filesFolder) {
+  try {
+    return {true, SizeCaseJson(sizingCase, pointer, filesFolder)};
+  } catch (const TProblemError& e) {
+    return {false, ProblemJson(e.Problem)};
+  } catch (const std::exception& e) {
+    // Internals stay in the server's log; the client learns which case.
+    std::cerr << "kesu: sizing interface, case " << (pointer.empty() ? "/" : pointer) << ": "
+              << e.what() << '\n';
+    return {false, ProblemJson({500, "The case could not be sized",
+                                "an internal error stopped the sizing", pointer})};
+  }
+}
+
+json ListEntry(std::pair<bool, json> answer) {
+  return json{{answer.first ? "result" : "problem", std::move(answer.second)}};
+}
+
+TApiAnswer ProblemAnswer(const TProblem& p) {
+  return {p.Status, "application/problem+json", Dump(ProblemJson(p))};
+}
+
 }  // namespace
 
+TCaseAnswer SizeCase(std::string_view caseJson, const std::filesystem::path& filesFolder,
+                     std::string_view pointer) {
+  const json sizingCase = json::parse(caseJson, nullptr, /*allow_exceptions=*/false);
+  if (sizingCase.is_discarded()) {
+    return {false, Dump(json{{"problem", ProblemJson({400, kBadRequest, "the case is not JSON",
+                                                      std::string(pointer)})}})};
+  }
+  auto answer = Answer(sizingCase, std::string(pointer), filesFolder);
+  const bool sized = answer.first;
+  return {sized, Dump(ListEntry(std::move(answer)))};
+}
+
 TApiAnswer SizeByApi(std::string_view body, const std::filesystem::path& filesFolder) {
-  const auto problemAnswer = [](const TProblem& p) {
-    return TApiAnswer{p.Status, "application/problem+json", Dump(ProblemJson(p))};
-  };
   const json request = json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (request.is_discarded() || !request.is_object())
-    return problemAnswer({400, kBadRequest, "the body is not a JSON object", ""});
-
-  const auto one = [&](const json& c, const std::string& pointer) -> std::pair<bool, json> {
-    try {
-      return {true, SizeCase(c, pointer, filesFolder)};
-    } catch (const TProblemError& e) {
-      return {false, ProblemJson(e.Problem)};
-    } catch (const std::exception& e) {
-      // Internals stay in the server's log; the client learns which case.
-      std::cerr << "kesu-server: sizing interface, case " << (pointer.empty() ? "/" : pointer)
-                << ": " << e.what() << '\n';
-      return {false, ProblemJson({500, "The case could not be sized",
-                                  "an internal error stopped the sizing", pointer})};
-    }
-  };
+    return ProblemAnswer({400, kBadRequest, "the body is not a JSON object", ""});
 
   const auto cases = request.find("cases");
   if (cases == request.end()) {
-    auto [ok, answer] = one(request, "");
-    if (ok) return {200, "application/json", Dump(answer)};
+    auto [sized, answer] = Answer(request, "", filesFolder);
+    if (sized) return {200, "application/json", Dump(answer)};
     return {answer["status"].get<int>(), "application/problem+json", Dump(answer)};
   }
   if (request.size() != 1)
-    return problemAnswer({400, kBadRequest, "a list of cases holds nothing but \"cases\"", ""});
+    return ProblemAnswer({400, kBadRequest, "a list of cases holds nothing but \"cases\"", ""});
   if (!cases->is_array() || cases->empty())
-    return problemAnswer({400, kBadRequest, "\"cases\" must be a list of cases", "/cases"});
+    return ProblemAnswer({400, kBadRequest, "\"cases\" must be a list of cases", "/cases"});
   if (cases->size() > kMaxApiCases)
-    return problemAnswer({413, kBadRequest,
+    return ProblemAnswer({413, kBadRequest,
                           "at most " + std::to_string(kMaxApiCases) +
                               " cases per request; this has " + std::to_string(cases->size()),
                           "/cases"});
   json results = json::array();
-  for (std::size_t i = 0; i < cases->size(); ++i) {
-    auto [ok, answer] = one((*cases)[i], "/cases/" + std::to_string(i));
-    results.push_back(json{{ok ? "result" : "problem", std::move(answer)}});
-  }
+  for (std::size_t i = 0; i < cases->size(); ++i)
+    results.push_back(ListEntry(Answer((*cases)[i], "/cases/" + std::to_string(i), filesFolder)));
   return {200, "application/json", Dump(json{{"results", std::move(results)}})};
 }
 

@@ -32,4 +32,14 @@ struct TApiAnswer {
 // problem.
 TApiAnswer SizeByApi(std::string_view body, const std::filesystem::path& filesFolder);
 
+// One case (the text of a JSON object), answered as an entry of a list's
+// answer: {"result": ...} or {"problem": ...}, as one line of JSON text.
+// `pointer` is where the case stands in its request, for the problem's field.
+struct TCaseAnswer {
+  bool Sized = false;
+  std::string Entry;
+};
+TCaseAnswer SizeCase(std::string_view caseJson, const std::filesystem::path& filesFolder,
+                     std::string_view pointer = {});
+
 }  // namespace kesu::web

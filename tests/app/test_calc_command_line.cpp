@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CalcCommandLine.h"
@@ -131,6 +135,34 @@ TEST(KesuCalc, RefusesBadArgumentsWithStatusTwoAndNoOutput) {
   const BinaryRun run = RunBinary("P1=abc");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
+}
+
+TEST(KesuCalc, BatchSizesEveryLineAndFailsWhenOneDid) {
+  const std::string good =
+      R"({"state":"liquid","fluid":"Acetone","flow":10,"inletPressure":50,"outletPressure":20})";
+  const std::string bad = R"({"state":"liquid","fluid":"Acetone","flow":-10,"inletPressure":50,)"
+                          R"("outletPressure":20})";
+  const struct {
+    std::string input;
+    int status;
+    std::size_t lines;
+  } cases[] = {
+      {good + "\n" + good + "\n", 0, 2},
+      {good + "\n" + bad + "\n", 1, 2},
+      {"state,fluid,flow,inletPressure,outletPressure\nliquid,Acetone,10,50,20\n", 0, 1},
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kesu-batch-" + std::to_string(::getpid()));
+  for (const auto& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.input;
+    const BinaryRun run = RunBinary("--batch - < " + file.string());
+    EXPECT_EQ(run.status, c.status) << c.input;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.lines) << run.out;
+    EXPECT_NE(run.out.find(R"("calculatedCv":)"), std::string::npos) << run.out;
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(RunBinary("--batch /nonexistent/cases.csv").status, 2);
+  EXPECT_EQ(RunBinary("--batch - --threads 0 </dev/null").status, 2);
 }
 
 TEST(KesuCalc, HelpExplainsTheInputs) {
