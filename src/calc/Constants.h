@@ -31,6 +31,10 @@ inline constexpr double kPoundsPerKilogram = 2.204622128382255;
 // geometry factor and streamline flow factor).
 inline constexpr double kN2 = 890.0;
 
+// Numerical constant N4 of the valve Reynolds number for gpm, centistokes
+// and inches.
+inline constexpr double kN4 = 17300.0;
+
 // Upper pressure limit of the saturated-steam correlations, psia.
 inline constexpr double kSteamPressureLimitPsia = 3208.0;
 

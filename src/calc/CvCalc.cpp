@@ -101,6 +101,7 @@ double TCvCalc::SessionControlFL() const {
 double TCvCalc::PipingFactor(double cv) {
   const double fp = CalcFp(Fvalvesize, fUpDiam, fDownDiam, cv);
   if (std::isnan(fp)) pipingFactorUndefined_ = true;
+  factors_.Fp = fp;
   return fp;
 }
 
@@ -118,6 +119,11 @@ void TCvCalc::CalculateCv() {
   c.P1 = gage ? p1 + kAtmospherePsi : p1;
   c.P2 = gage ? p2 + kAtmospherePsi : p2;
   c.dP = c.P1 - c.P2;
+  factors_ = {};
+  factors_.P1 = c.P1;
+  factors_.P2 = c.P2;
+  factors_.DeltaP = c.dP;
+  factors_.X = c.dP / c.P1;
   FflowWarning.clear();
   fGVF = 1.0;
   fGVFp1 = 1.0;
@@ -152,6 +158,29 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
   FDPm = dPmax;
   const bool choked = c.dP >= dPmax;
   const double d4 = d * d * d * d;
+  TSizingFactors& f = factors_;
+  f.FL = FL;
+  f.FF = FF;
+  f.DeltaPMax = dPmax;
+  f.Sigma = (c.P1 - Fvp) / c.dP;  // cavitation index σ = (P1 - Pv) / ΔP
+  f.Choked = choked;
+  f.Why = choked ? (c.P2 < Fvp ? "choked: ΔP ≥ ΔPmax = FL² (P1 - FF Pv), and P2 < Pv: flashing"
+                               : "choked: ΔP ≥ ΔPmax = FL² (P1 - FF Pv), and P2 > Pv: cavitating")
+                 : "not choked: ΔP < ΔPmax = FL² (P1 - FF Pv)";
+  f.FR = 1.0;
+  f.Regime = "turbulent";
+  const auto noteFR = [&f](double FR) {
+    f.FR = FR;
+    f.Regime = FR < kFRLaminarLimit      ? "laminar"
+               : FR <= kFRTurbulentLimit ? "transitional"
+                                         : "turbulent";
+  };
+  // Rev = N4 Fd q / (ν sqrt(C FL)) (FL² C² / (N2 d⁴) + 1)^¼, ν = μ / Gf (cSt).
+  const auto noteRev = [&](double q, double C) {
+    if (!(mu > 0.0 && Gf > 0.0 && C > 0.0)) return;
+    f.Rev = kN4 * kFd * q / ((mu / Gf) * std::sqrt(C * FL)) *
+            std::pow((FL * FL * C * C) / (kN2 * d4) + 1.0, 0.25);
+  };
   const auto FS = [&](double Cx) {
     return (std::pow(kFd, kFsExponentFd) / std::pow(FL, kFsExponentFL)) *
            std::pow((FL * FL * Cx * Cx) / (kN2 * d4) + 1.0, kFsExponentOuter);
@@ -168,6 +197,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
     if (!(LaminarCvUpperBound(a, FL) / C < kCertainlyTurbulentCvRatio)) {
       const double Cvs = std::pow(a, kLaminarCvExponent) / FS(C);
       const double FR = kFRCvModeOffset - kFRSlope * std::pow(Cvs / C, kFRCvModeExponent);
+      noteFR(FR);
       if (FR < kFRLaminarLimit) {
         C = Cvs;
       } else if (FR <= kFRTurbulentLimit) {
@@ -175,6 +205,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       }
     }
     uncorrectedCv_ = C;
+    noteRev(c.q, C);
     const double Fp = PipingFactor(C);
     if (c.dP < dPmax) C = C / Fp;  // a choked liquid gets no piping correction
     FCalculatedCv = C;
@@ -194,12 +225,14 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       !(Fflow / LaminarFlowLowerBound(c.dP, C, mu, FL) < kCertainlyTurbulentFlowRatio)) {
     const double qs = kLaminarConstant * c.dP * std::pow(FS(C) * C, kLaminarFlowExponent) / mu;
     const double FR = kFRFlowModeOffset - kFRSlope * std::pow(Fflow / qs, kFRFlowModeExponent);
+    noteFR(FR);
     if (FR < kFRLaminarLimit) {
       Fflow = qs;
     } else if (FR <= kFRTurbulentLimit) {
       Fflow = std::sqrt(c.dP / Gf) * C * FR;
     }
   }
+  noteRev(Fflow, C);
   const double Fp = PipingFactor(C);
   if (c.dP < dPmax) Fflow = Fflow * Fp;
   Fflow = Fflow / Ffmf;
@@ -221,6 +254,7 @@ bool TCvCalc::CalculateGas(const Conditions& c) {
   } else {
     Y = 1.0 - x / (kExpansionDivisor * Fk_ * kGasXT);
   }
+  NoteCompressible(Fk_, Y, choked);
   FDPm = c.P1 - c.P1 * (1.0 - x);
   // q = N7 Cv P1 Y sqrt(x / (Gf T1 Z))
   const double perCv = kN7 * c.P1 * Y * std::sqrt(x / (Gf * c.T1 * Fz));
@@ -253,6 +287,8 @@ bool TCvCalc::CalculateSteam(const Conditions& c) {
     const double Y = 1.0 - x / (kExpansionDivisor * Fk_ * kGasXT);
     perCv = kN6 * Y * std::sqrt(x * c.P1 * rho1);
   }
+  NoteCompressible(
+      Fk_, choked ? kChokedExpansionFactor : 1.0 - x / (kExpansionDivisor * Fk_ * kGasXT), choked);
   FDPm = c.P1 - c.P1 * (1.0 - x);
   if (FCalcforCv) {
     const double C = c.q / perCv;
@@ -263,6 +299,17 @@ bool TCvCalc::CalculateSteam(const Conditions& c) {
     Fflow = q * PipingFactor(FListCv) / Ffmf;
   }
   return choked;
+}
+
+void TCvCalc::NoteCompressible(double specHeatFactor, double Y, bool choked) {
+  TSizingFactors& f = factors_;
+  f.Fk = specHeatFactor;
+  f.XT = kGasXT;
+  f.XChoked = specHeatFactor * kGasXT;
+  f.Y = Y;
+  f.Choked = choked;
+  f.Why = choked ? "choked (sonic): x ≥ Fk xT; x is limited to Fk xT and Y to 0.667"
+                 : "not choked: x < Fk xT";
 }
 
 void TCvCalc::Finish(bool choked, double xT) {

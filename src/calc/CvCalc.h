@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,33 @@ inline constexpr const char* kWarningCapacityExceeded = "Valve capacity exceeded
   X(bool, linTaper, FlinTaper)                     \
   X(TValvestyle, SGstyle, FSGstyle)
 
+// What one CalculateCv used and decided, for an engineer who checks the
+// answer (ISA-75.01 names; pressures psia, drops psi). Quantities that do
+// not apply to the fluid state, or that the calculation did not reach, are
+// NaN. Recording them changes no result.
+struct TSizingFactors {
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  double P1 = kNone, P2 = kNone;  // absolute, after the pressure limits
+  double DeltaP = kNone;          // ΔP = P1 - P2
+  double X = kNone;               // pressure drop ratio x = ΔP / P1
+  double Fp = kNone;              // piping geometry factor (NaN: none exists)
+  // Liquids.
+  double FL = kNone;         // liquid pressure recovery factor
+  double FF = kNone;         // critical pressure ratio factor 0.96 - 0.28 sqrt(Pv / Pc)
+  double DeltaPMax = kNone;  // choked drop FL² (P1 - FF Pv)
+  double Sigma = kNone;      // cavitation index σ = (P1 - Pv) / ΔP
+  double FR = kNone;         // Reynolds number factor; 1 where the flow is turbulent
+  double Rev = kNone;        // valve Reynolds number
+  std::string Regime;        // "turbulent", "transitional" or "laminar"
+  // Gases and steam.
+  double Fk = kNone;       // ratio of specific heats factor k / 1.4
+  double XT = kNone;       // pressure drop ratio factor
+  double XChoked = kNone;  // Fk xT, the ratio at which the flow chokes
+  double Y = kNone;        // expansion factor
+  bool Choked = false;
+  std::string Why;  // the choked-flow (or flashing) decision, in words
+};
+
 // The control valve sizing calculator: ISA liquid, gas and steam sizing in US
 // customary units. One per session; every call works only from the current
 // property values, and a caller that evaluates several conditions sets every
@@ -127,12 +155,19 @@ class TCvCalc {
     return pipingFactorUndefined_;
   }
 
+  // The factors of the last calculation.
+  [[nodiscard]] const TSizingFactors& Factors() const {
+    return factors_;
+  }
+
  private:
   struct Conditions;  // the prepared absolute pressures and locals of one call
   bool CalculateLiquid(const Conditions& c);
   bool CalculateGas(const Conditions& c);
   bool CalculateSteam(const Conditions& c);
   void Finish(bool choked, double xT);
+  // Records the factors of a gas or steam calculation.
+  void NoteCompressible(double specHeatFactor, double Y, bool choked);
   // CalcFp for the valve and pipes at flow coefficient `cv`, noting when it
   // has no value.
   double PipingFactor(double cv);
@@ -145,6 +180,7 @@ class TCvCalc {
   // The required Cv before the piping correction, of the last Cv-mode call.
   double uncorrectedCv_ = 0;
   bool pipingFactorUndefined_ = false;
+  TSizingFactors factors_;
 
   // NOLINTNEXTLINE(bugprone-macro-parentheses): a type and a field name
 #define KESU_TCVCALC_FIELD(Type, Property, Field) Type Field{};

@@ -192,6 +192,33 @@ class TPageDriver {
   Tcalderform* page_ = nullptr;
 };
 
+// A number of the factors, null where it does not apply.
+json NumberOrNull(double value) {
+  return std::isfinite(value) ? json(value) : json(nullptr);
+}
+
+// The factors behind the answer, in the calculator's units (psi, psia).
+json FactorsJson(const TSizingFactors& f) {
+  return json{{"p1Psia", NumberOrNull(f.P1)},
+              {"p2Psia", NumberOrNull(f.P2)},
+              {"deltaPPsi", NumberOrNull(f.DeltaP)},
+              {"x", NumberOrNull(f.X)},
+              {"fp", NumberOrNull(f.Fp)},
+              {"fl", NumberOrNull(f.FL)},
+              {"ff", NumberOrNull(f.FF)},
+              {"deltaPMaxPsi", NumberOrNull(f.DeltaPMax)},
+              {"sigma", NumberOrNull(f.Sigma)},
+              {"fr", NumberOrNull(f.FR)},
+              {"rev", NumberOrNull(f.Rev)},
+              {"regime", f.Regime.empty() ? json(nullptr) : json(f.Regime)},
+              {"fk", NumberOrNull(f.Fk)},
+              {"xt", NumberOrNull(f.XT)},
+              {"xChoked", NumberOrNull(f.XChoked)},
+              {"y", NumberOrNull(f.Y)},
+              {"choked", f.Choked},
+              {"why", f.Why}};
+}
+
 // The visible rows of the results as the page shows them.
 json ResultRows(const ui::TGrid& grid) {
   json rows = json::array();
@@ -308,7 +335,8 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
                 {"downstreamPipe", p.DownDiamEdit.Text},
                 {"schedule", p.PipeSchedCombo.Text()}}},
               {"warning", calc.FlowWarning().empty() ? json(nullptr) : json(calc.FlowWarning())},
-              {"results", ResultRows(p.ResultGrid)}};
+              {"results", ResultRows(p.ResultGrid)},
+              {"factors", FactorsJson(calc.Factors())}};
   if (cvMode) {
     result["calculatedCv"] = calc.CalculatedCv();
   } else {

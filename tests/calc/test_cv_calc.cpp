@@ -344,3 +344,70 @@ TEST(CalculateCv, ViscosityCorrectionMatchesTheEquationsFromWaterToTar) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+TEST(SizingFactors, ExplainTheLiquidAnswerWithTheStandardsQuantities) {
+  // Water, 100 gpm, 100 → 50 psig, Pv 0.26, Pc 3206 psia, FL 0.9, 1.1 cP,
+  // 2 in valve in 2 in pipe: figures worked out by hand from ISA-75.01.
+  SizedCalc water(Water());
+  water.Run();
+  const TSizingFactors& f = water.calc.Factors();
+  EXPECT_NEAR(f.P1, 114.696, 1e-12);
+  EXPECT_NEAR(f.DeltaP, 50, 1e-12);
+  EXPECT_NEAR(f.X, 50 / 114.696, 1e-12);
+  EXPECT_NEAR(f.FF, 0.9574784769280016, 1e-12);
+  EXPECT_NEAR(f.DeltaPMax, 92.70211503275897, 1e-9);
+  EXPECT_NEAR(f.DeltaPMax, water.calc.Dpm(), 0);  // the figure the page shows
+  EXPECT_NEAR(f.Sigma, 2.28872, 1e-9);
+  EXPECT_FALSE(f.Choked);
+  EXPECT_EQ(f.Why, "not choked: ΔP < ΔPmax = FL² (P1 - FF Pv)");
+  EXPECT_EQ(f.FR, 1.0);
+  EXPECT_EQ(f.Regime, "turbulent");
+  // Rev = N4 Fd q / (ν sqrt(C FL)) (FL² C² / (N2 d⁴) + 1)^¼, C = 100 / sqrt(50).
+  EXPECT_NEAR(f.Rev, 442082.03696123976, 1e-6);
+  EXPECT_TRUE(std::isnan(f.Y) && std::isnan(f.Fk));
+
+  // A drop past ΔPmax with P2 above Pv cavitates; a viscous service is
+  // corrected by FR and says how.
+  SizedCalc choked(With(Water(), [](Sizing& s) { s.p2 = 5; }));
+  choked.Run();
+  EXPECT_TRUE(choked.calc.Factors().Choked);
+  EXPECT_NE(choked.calc.Factors().Why.find("cavitating"), std::string::npos);
+  EXPECT_EQ(choked.calc.FlowWarning(), "Cavitating");
+  SizedCalc viscous(Viscous());
+  viscous.Run();
+  const TSizingFactors& v = viscous.calc.Factors();
+  EXPECT_LT(v.FR, 0.98);
+  EXPECT_EQ(v.Regime, v.FR < 0.48 ? "laminar" : "transitional");
+  EXPECT_LT(v.Rev, 10000);
+}
+
+TEST(SizingFactors, ExplainTheGasAnswerAndItsChokedLimit) {
+  SizedCalc air(Air());  // 100 → 95 psig, k 1.4
+  air.Run();
+  const TSizingFactors& f = air.calc.Factors();
+  EXPECT_NEAR(f.X, 5 / 114.696, 1e-12);
+  EXPECT_EQ(f.Fk, 1.0);
+  EXPECT_EQ(f.XT, 0.15);
+  EXPECT_NEAR(f.XChoked, 0.15, 1e-15);
+  EXPECT_NEAR(f.Y, 0.9031255570280471, 1e-12);  // 1 - x / (3 Fk xT)
+  EXPECT_FALSE(f.Choked);
+  EXPECT_TRUE(std::isnan(f.FL) && std::isnan(f.Sigma));
+
+  SizedCalc sonic(With(Air(), [](Sizing& s) { s.gage = false, s.p1 = 100, s.p2 = 50; }));
+  sonic.Run();
+  EXPECT_TRUE(sonic.calc.Factors().Choked);
+  EXPECT_EQ(sonic.calc.Factors().Y, 0.667);
+  EXPECT_NEAR(sonic.calc.Factors().X, 0.5, 1e-15);  // as given; the equations use Fk xT
+  EXPECT_NE(sonic.calc.Factors().Why.find("sonic"), std::string::npos);
+
+  SizedCalc steam(Steam());
+  steam.Run();
+  EXPECT_NEAR(steam.calc.Factors().Fk, steam.calc.SpecHeat() / 1.4, 1e-12);
+  EXPECT_FALSE(steam.calc.Factors().Choked);
+}
+
+}  // namespace
+}  // namespace kesu

@@ -189,6 +189,20 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
     const json warning =
         user.Calc().FlowWarning().empty() ? json(nullptr) : json(user.Calc().FlowWarning());
     EXPECT_EQ(answer["warning"], warning);
+    // The factors are those of the page's own sizing.
+    const TSizingFactors& f = user.Calc().Factors();
+    const json& factors = answer["factors"];
+    EXPECT_EQ(factors["x"].get<double>(), f.X);
+    EXPECT_EQ(factors["choked"], f.Choked);
+    EXPECT_EQ(factors["why"], f.Why);
+    if (c.request["state"] == "liquid") {
+      EXPECT_EQ(factors["sigma"].get<double>(), f.Sigma);
+      EXPECT_EQ(factors["deltaPMaxPsi"].get<double>(), f.DeltaPMax);
+      EXPECT_TRUE(factors["y"].is_null());
+    } else {
+      EXPECT_EQ(factors["y"].get<double>(), f.Y);
+      EXPECT_TRUE(factors["sigma"].is_null());
+    }
     EXPECT_EQ(answer["used"]["state"], c.request["state"]);
     for (const char* setting :
          {"fluid", "flowUnit", "pressureUnit", "valveSize", "schedule", "gage"}) {
