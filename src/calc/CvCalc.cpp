@@ -169,11 +169,15 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
                  : "not choked: ΔP < ΔPmax = FL² (P1 - FF Pv)";
   f.FR = 1.0;
   f.Regime = "turbulent";
-  const auto noteFR = [&f](double FR) {
-    f.FR = FR;
-    f.Regime = FR < kFRLaminarLimit      ? "laminar"
-               : FR <= kFRTurbulentLimit ? "transitional"
-                                         : "turbulent";
+  // The FR the equations applied: above the turbulent limit none, that is
+  // 1; below the laminar limit the streamline equation replaces the
+  // correlation, and its result over the turbulent one is the factor it
+  // amounts to (`streamline`, the correlation being meaningless there).
+  const auto noteFR = [&f](double FR, double streamline) {
+    const bool turbulent = FR > kFRTurbulentLimit;
+    const bool laminar = FR < kFRLaminarLimit;
+    f.FR = turbulent ? 1.0 : laminar ? streamline : FR;
+    f.Regime = turbulent ? "turbulent" : laminar ? "laminar" : "transitional";
   };
   // Rev = N4 Fd q / (ν sqrt(C FL)) (FL² C² / (N2 d⁴) + 1)^¼, ν = μ / Gf (cSt).
   const auto noteRev = [&](double q, double C) {
@@ -197,7 +201,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
     if (!(LaminarCvUpperBound(a, FL) / C < kCertainlyTurbulentCvRatio)) {
       const double Cvs = std::pow(a, kLaminarCvExponent) / FS(C);
       const double FR = kFRCvModeOffset - kFRSlope * std::pow(Cvs / C, kFRCvModeExponent);
-      noteFR(FR);
+      noteFR(FR, C / Cvs);  // C = Cturbulent / FR
       if (FR < kFRLaminarLimit) {
         C = Cvs;
       } else if (FR <= kFRTurbulentLimit) {
@@ -225,7 +229,7 @@ bool TCvCalc::CalculateLiquid(const Conditions& c) {
       !(Fflow / LaminarFlowLowerBound(c.dP, C, mu, FL) < kCertainlyTurbulentFlowRatio)) {
     const double qs = kLaminarConstant * c.dP * std::pow(FS(C) * C, kLaminarFlowExponent) / mu;
     const double FR = kFRFlowModeOffset - kFRSlope * std::pow(Fflow / qs, kFRFlowModeExponent);
-    noteFR(FR);
+    noteFR(FR, qs / Fflow);  // q = qturbulent FR
     if (FR < kFRLaminarLimit) {
       Fflow = qs;
     } else if (FR <= kFRTurbulentLimit) {

@@ -96,7 +96,7 @@ struct TSizingFactors {
   double FF = kNone;         // critical pressure ratio factor 0.96 - 0.28 sqrt(Pv / Pc)
   double DeltaPMax = kNone;  // choked drop FL² (P1 - FF Pv)
   double Sigma = kNone;      // cavitation index σ = (P1 - Pv) / ΔP
-  double FR = kNone;         // Reynolds number factor; 1 where the flow is turbulent
+  double FR = kNone;         // Reynolds number factor applied; 1 where the flow is turbulent
   double Rev = kNone;        // valve Reynolds number
   std::string Regime;        // "turbulent", "transitional" or "laminar"
   // Gases and steam.

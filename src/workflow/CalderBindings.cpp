@@ -81,6 +81,7 @@ constexpr Binding kBindings[] = {
     KESU_ON(Right10, "click", Right10Click),
     KESU_ON(CharseateditBtn, "click", CharseateditBtnClick),
     KESU_ON(CharseatOK, "click", CharseatOKClick),
+    KESU_ON(DetailsButton, "click", DetailsButtonClick),
 };
 
 #undef KESU_ON

@@ -480,6 +480,7 @@ void Tcalderform::ShowOutcome(const SizingOutcome& outcome) {
     }
   }
   ComposeResults(outcome);
+  ShowFactors(outcome.Calc.Factors());
 }
 
 }  // namespace kesu

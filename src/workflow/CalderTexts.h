@@ -44,6 +44,28 @@ inline constexpr std::string_view kNoFiniteResult =
 inline constexpr std::string_view kBelowVacuum = " must not be below vacuum (";
 inline constexpr std::string_view kAboveInlet = " must not exceed the absolute inlet pressure (";
 inline constexpr std::string_view kAboveAbsoluteZero = " must be above absolute zero";
+// The factors behind the results, shown on request.
+inline constexpr std::string_view kShowDetails = "Details";
+inline constexpr std::string_view kHideDetails = "Hide details";
+inline constexpr std::string_view kDetailsP1 = "P1 (absolute):";
+inline constexpr std::string_view kDetailsP2 = "P2 (absolute):";
+inline constexpr std::string_view kDetailsDeltaP = "\u0394P:";
+inline constexpr std::string_view kDetailsX = "x = \u0394P / P1:";
+inline constexpr std::string_view kDetailsFp = "Fp:";
+inline constexpr std::string_view kDetailsFL = "F\u029f:";
+inline constexpr std::string_view kDetailsFF = "FF:";
+inline constexpr std::string_view kDetailsDeltaPMax = "\u0394P max = F\u029f\u00b2 (P1 - FF Pv):";
+inline constexpr std::string_view kDetailsSigma = "\u03c3 = (P1 - Pv) / \u0394P:";
+inline constexpr std::string_view kDetailsFR = "FR:";
+inline constexpr std::string_view kDetailsRev = "Rev:";
+inline constexpr std::string_view kDetailsFk = "Fk = k / 1.4:";
+inline constexpr std::string_view kDetailsXT = "xT:";
+inline constexpr std::string_view kDetailsXChoked = "Fk xT:";
+inline constexpr std::string_view kDetailsY = "Y:";
+inline constexpr std::string_view kDetailsChoked = "Choked flow:";
+inline constexpr std::string_view kDetailsNoFp = "none (no real value for these pipes)";
+inline constexpr std::string_view kPsia = " psia";
+inline constexpr std::string_view kPsi = " psi";
 inline constexpr std::string_view kResultsOutOfDate =
     "Results are out of date: the last sizing stopped at an entry. Correct it and size again.";
 inline constexpr std::string_view kTargetUnreachable =

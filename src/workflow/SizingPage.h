@@ -84,6 +84,8 @@ class Tcalderform : public ui::TPage {
   void Right10Click(const ui::TEventParams& params);
   void CharseateditBtnClick(const ui::TEventParams& params);
   void CharseatOKClick(const ui::TEventParams& params);
+  // Opens or closes the factors behind the results.
+  void DetailsButtonClick(const ui::TEventParams& params);
 
   // Entry keys: Enter sizes, keys that are not part of a number are removed.
   void FloweditAsyncKeyDown(const ui::TEventParams& params);
@@ -348,6 +350,10 @@ class Tcalderform : public ui::TPage {
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
+  // The factors behind the results, closed until asked for.
+  ui::TButton& DetailsButton;
+  ui::TRegion& DetailsRegion;
+  ui::TGrid& DetailsGrid;
 
   // The flow chart, shown in place of the trim configuration.
   ui::TRegion& Chartregion;
@@ -399,6 +405,8 @@ class Tcalderform : public ui::TPage {
   void ResetToListedValues();
   // The inlet pressure of the last run as gage psi, whatever the entry basis.
   double InletPsig() const;
+  // Fills the details with the factors of the last sizing.
+  void ShowFactors(const TSizingFactors& factors);
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
 

@@ -382,6 +382,22 @@ TEST(SizingFactors, ExplainTheLiquidAnswerWithTheStandardsQuantities) {
   EXPECT_LT(v.FR, 0.98);
   EXPECT_EQ(v.Regime, v.FR < 0.48 ? "laminar" : "transitional");
   EXPECT_LT(v.Rev, 10000);
+  // From water to tar, the FR reported is the one the equations applied:
+  // 1 while turbulent (the correlation's own value may exceed 1 there).
+  for (double mu = 0.01; mu < 1e5; mu *= 1.31) {
+    for (const bool cvMode : {true, false}) {
+      SizedCalc run(
+          With(Viscous(), [&](Sizing& s) { s.visc = mu, s.cvMode = cvMode, s.listCv = 3; }));
+      run.Run();
+      const TSizingFactors& r = run.calc.Factors();
+      ASSERT_GT(r.FR, 0) << mu;
+      ASSERT_LE(r.FR, 1.0) << mu;
+      EXPECT_EQ(r.Regime, r.FR == 1.0   ? "turbulent"
+                          : r.FR < 0.48 ? "laminar"
+                                        : "transitional")
+          << mu;
+    }
+  }
 }
 
 TEST(SizingFactors, ExplainTheGasAnswerAndItsChokedLimit) {

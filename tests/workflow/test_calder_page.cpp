@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "CalderFixture.h"
@@ -61,6 +62,51 @@ TEST_F(CalderPage, ATwoInchFullPortWaterServiceIsCavitating) {
   EXPECT_EQ(Cell(19, 0), "Flow warning:");
   EXPECT_EQ(Cell(19), "Cavitating");
   EXPECT_EQ(Combo("CvCombo").Text(), "260");
+}
+
+TEST_F(CalderPage, TheDetailsShowTheFactorsBehindTheResultWhenAskedFor) {
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Edit("Flowedit").Text = "100";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  auto& details = C<ui::TRegion>("DetailsRegion");
+  auto& button = C<ui::TButton>("DetailsButton");
+  EXPECT_FALSE(details.Visible);
+  EXPECT_EQ(button.Caption, "Details");
+  Page().DetailsButtonClick(None());
+  EXPECT_TRUE(details.Visible);
+  EXPECT_EQ(button.Caption, "Hide details");
+
+  // label → value of the rows shown; 100 gpm water, 100 → 50 psig.
+  const auto shown = [&] {
+    std::map<std::string, std::string> rows;
+    const auto& grid = C<ui::TGrid>("DetailsGrid");
+    for (std::size_t r = 0; r < grid.RowCount(); ++r) {
+      if (grid.RowVisible(r)) rows[grid.Cell(r, 0).Text] = grid.Cell(r, 1).Text;
+    }
+    return rows;
+  };
+  auto rows = shown();
+  EXPECT_EQ(rows["P1 (absolute):"], "114.7 psia");
+  EXPECT_EQ(rows["\u0394P:"], "50 psi");
+  EXPECT_EQ(rows["\u03c3 = (P1 - Pv) / \u0394P:"], "2.289");
+  EXPECT_EQ(rows["FR:"], "1 (turbulent)");
+  // FL 0.5 of this valve: ΔPmax = 0.25 (114.696 - 0.957 × 0.26) < 50 psi.
+  EXPECT_EQ(rows["\u0394P max = F\u029f\u00b2 (P1 - FF Pv):"], "28.61 psi");
+  EXPECT_EQ(rows["Choked flow:"], "choked: ΔP ≥ ΔPmax = FL² (P1 - FF Pv), and P2 > Pv: cavitating");
+  EXPECT_EQ(rows.count("Y:"), 0U);  // a gas's factor
+
+  // The details follow every sizing: a gas shows Y and no liquid factor.
+  Radio("GasRB").Check();
+  Page().GasRBClick(None());
+  rows = shown();
+  EXPECT_EQ(rows.count("\u03c3 = (P1 - Pv) / \u0394P:"), 0U);
+  EXPECT_EQ(rows["Fk = k / 1.4:"], "1");
+  EXPECT_FALSE(rows["Y:"].empty());
+  EXPECT_TRUE(details.Visible);  // open until closed
+  Page().DetailsButtonClick(None());
+  EXPECT_FALSE(details.Visible);
 }
 
 }  // namespace
