@@ -7,6 +7,7 @@
 #include "calc/NumberFormat.h"
 #include "workflow/CalderTexts.h"
 #include "workflow/SizingPage.h"
+#include "workflow/UserSessionUnit.h"
 
 namespace kesu {
 
@@ -28,9 +29,13 @@ void Tcalderform::DetailsButtonClick(const ui::TEventParams&) {
   DetailsRegion.Visible = !DetailsRegion.Visible;
   DetailsButton.Caption =
       std::string(DetailsRegion.Visible ? text::kHideDetails : text::kShowDetails);
+  if (DetailsRegion.Visible) ShowFactors(session_.Calc().Factors());
 }
 
 void Tcalderform::ShowFactors(const TSizingFactors& f) {
+  // Filled while open only: closed, the details cost a sizing nothing and
+  // add nothing to its answer; opening them fills them.
+  if (!DetailsRegion.Visible) return;
   struct Row {
     std::string_view label;
     std::string value;  // empty: the factor does not apply; the row is hidden

@@ -405,7 +405,7 @@ class Tcalderform : public ui::TPage {
   void ResetToListedValues();
   // The inlet pressure of the last run as gage psi, whatever the entry basis.
   double InletPsig() const;
-  // Fills the details with the factors of the last sizing.
+  // Fills the details, while they are open, with the factors of a sizing.
   void ShowFactors(const TSizingFactors& factors);
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
