@@ -56,6 +56,17 @@ THttpResponse TooManySessionsFromAddress(const TServerContext& context) {
   return r;
 }
 
+// An installed file (kept in memory while unchanged), which browsers may keep.
+THttpResponse InstalledFileResponse(const TServerContext& context, std::string_view path) {
+  const auto file = context.InstalledFiles->Get(path);
+  if (!file) return ErrorResponse(404, "Not found");
+  THttpResponse r;
+  r.ContentType = file->ContentType;
+  r.Body = file->Bytes;
+  r.NoStore = false;
+  return r;
+}
+
 THttpResponse UnsupportedBrowser() {
   THttpResponse r;
   r.Status = 403;
@@ -312,25 +323,13 @@ THttpResponse HandleRequest(const TServerContext& context, const THttpRequest& r
   }
   if (path == kApiDescriptionPath) {
     if (request.Method != "GET") return MethodNotAllowed("GET");
-    const auto file = context.InstalledFiles->Get(kApiDescriptionFile);
-    if (!file) return ErrorResponse(404, "Not found");
-    THttpResponse r;
-    r.ContentType = file->ContentType;
-    r.Body = file->Bytes;
-    r.NoStore = false;
-    return r;
+    return InstalledFileResponse(context, kApiDescriptionFile);
   }
   if (path.starts_with(kFilesPrefix)) {
     if (request.Method != "GET") return MethodNotAllowed("GET");
     const auto decoded = ui::PercentDecode(path.substr(kFilesPrefix.size()), false);
     if (!decoded) return ErrorResponse(400, "Bad path");
-    const auto file = context.InstalledFiles->Get(*decoded);
-    if (!file) return ErrorResponse(404, "Not found");
-    THttpResponse r;
-    r.ContentType = file->ContentType;
-    r.Body = file->Bytes;
-    r.NoStore = false;
-    return r;
+    return InstalledFileResponse(context, *decoded);
   }
   return ErrorResponse(404, "Not found");
 }
