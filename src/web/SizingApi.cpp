@@ -19,6 +19,7 @@
 #include "web/SizingPageWiring.h"
 #include "web/Splash.h"
 #include "workflow/SizingPage.h"
+#include "workflow/SizingRun.h"
 #include "workflow/UserSessionUnit.h"
 
 namespace kesu::web {
@@ -66,9 +67,9 @@ std::string Dump(const json& j) {
 // Every field a case may have; any other is refused rather than ignored, so
 // that a misspelt field never leaves a setting at the page's default unseen.
 constexpr std::string_view kFields[] = {
-    "state",     "fluid",         "mode",           "flow",         "cv",
-    "flowUnit",  "inletPressure", "outletPressure", "pressureUnit", "gage",
-    "valveSize", "upstreamPipe",  "downstreamPipe", "schedule"};
+    "state",          "fluid",          "mode",         "flow",   "cv",        "flowUnit",
+    "inletPressure",  "outletPressure", "pressureUnit", "gage",   "valveSize", "upstreamPipe",
+    "downstreamPipe", "schedule",       "minFlow",      "maxFlow"};
 
 class TCaseFields {
  public:
@@ -259,6 +260,21 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
     Fail(422, kBadField, f.Pointer(cvMode ? "cv" : "flow"),
          cvMode ? "is given in mode \"flow\"; mode \"cv\" takes \"flow\""
                 : "is given in mode \"cv\"; mode \"flow\" takes \"cv\"");
+  // Minimum and maximum flows, both or neither, size as "Norm+Min+Max".
+  const auto minFlow = f.Number("minFlow");
+  const auto maxFlow = f.Number("maxFlow");
+  const bool minMax = minFlow || maxFlow;
+  if (minMax && !cvMode)
+    Fail(422, kBadField, f.Pointer(minFlow ? "minFlow" : "maxFlow"),
+         "minimum and maximum flows are sized in mode \"cv\" only");
+  if (minFlow.has_value() != maxFlow.has_value())
+    Fail(422, kBadField, f.Pointer(minFlow ? "maxFlow" : "minFlow"),
+         "is required with \"" + std::string(minFlow ? "minFlow" : "maxFlow") + "\"");
+  if (minMax) {
+    driver.Click(p.MMNRB, {&p.NormRB, &p.MMNRB, &p.EnhMNM});
+    if (!p.MMNRB.Checked)
+      Fail(422, kNotSized, f.Pointer("minFlow"), "the page did not take minimum and maximum flows");
+  }
 
   if (const auto fluid = f.Text("fluid"))
     driver.Choose(p.MaterialCombo, *fluid, f.Pointer("fluid"));
@@ -291,6 +307,10 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
       {p.InletPressEdit, "inletPressure", f.RequiredNumber("inletPressure")},
       {p.OutletPressEdit, "outletPressure", f.RequiredNumber("outletPressure")},
   };
+  if (minMax) {
+    entries.push_back({p.MinFlowEdit, "minFlow", *minFlow});
+    entries.push_back({p.MaxFlowedit, "maxFlow", *maxFlow});
+  }
   const auto up = f.Number("upstreamPipe");
   const auto down = f.Number("downstreamPipe");
   if (up || down) {
@@ -327,6 +347,7 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
                {{"state", state},
                 {"fluid", p.MaterialCombo.Text()},
                 {"mode", mode},
+                {"minMax", p.MMNRB.Checked},
                 {"flowUnit", p.FlowUnitCombo.Text()},
                 {"pressureUnit", p.PressUnitCombo.Text()},
                 {"gage", p.GageP.Checked},
@@ -339,6 +360,11 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
               {"factors", FactorsJson(calc.Factors())}};
   if (cvMode) {
     result["calculatedCv"] = calc.CalculatedCv();
+    if (minMax) {
+      const auto& ramp = driver.Session().RampResults;
+      result["minCv"] = ramp[kMinFlowResult].Cv;
+      result["maxCv"] = ramp[kMaxFlowResult].Cv;
+    }
   } else {
     result["flow"] = calc.Flow();
   }

@@ -18,6 +18,7 @@
 #include "web/SizingPageWiring.h"
 #include "web/Splash.h"
 #include "workflow/SizingPage.h"
+#include "workflow/SizingRun.h"
 #include "workflow/UserSessionUnit.h"
 
 namespace kesu::web {
@@ -51,6 +52,7 @@ class UserAtThePage {
     if (state == "gas") Click(p.GasRB, [&] { p.GasRBClick({}); });
     if (state == "steam") Click(p.SteamRB, [&] { p.SteamRBClick({}); });
     if (c.value("mode", "cv") == "flow") Click(p.FlowRB, [&] { p.FlowRBClick({}); });
+    if (c.contains("minFlow")) Click(p.MMNRB, [&] { p.MMNRBClick({}); });
     if (c.contains("fluid"))
       Choose(p.MaterialCombo, c["fluid"], [&] { p.MaterialComboChange({}); });
     if (c.contains("flowUnit"))
@@ -75,6 +77,8 @@ class UserAtThePage {
     p.OutletPressEdit.Text = typed(c["outletPressure"]);
     if (c.contains("upstreamPipe")) p.UpDiamEdit.Text = typed(c["upstreamPipe"]);
     if (c.contains("downstreamPipe")) p.DownDiamEdit.Text = typed(c["downstreamPipe"]);
+    if (c.contains("minFlow")) p.MinFlowEdit.Text = typed(c["minFlow"]);
+    if (c.contains("maxFlow")) p.MaxFlowedit.Text = typed(c["maxFlow"]);
     p.InletPressEditAsyncKeyDown({{"Which", "13"}});
   }
 
@@ -88,6 +92,7 @@ class UserAtThePage {
     return rows;
   }
   TCvCalc& Calc() { return session_.Calc(); }
+  TIWUserSession& Session() { return session_; }
   std::vector<std::string> Messages() { return app_.TakeActions().Messages; }
 
  private:
@@ -165,6 +170,15 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
         {"inletPressure", 600},
         {"outletPressure", 100},
         {"pressureUnit", "kilo pascal"}}},
+      {"acetone at minimum, normal and maximum flow",
+       {{"state", "liquid"},
+        {"fluid", "Acetone"},
+        {"flow", 50},
+        {"minFlow", 10},
+        {"maxFlow", 80},
+        {"inletPressure", 100},
+        {"outletPressure", 60},
+        {"valveSize", "2.00 in  Full Port"}}},
       {"steam in pounds per hour",
        {{"state", "steam"},
         {"flow", 5000},
@@ -181,6 +195,12 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
     ASSERT_TRUE(user.Messages().empty());
     const json answer = Answer(c.request);
     EXPECT_EQ(answer["results"], user.Rows());
+    if (c.request.contains("minFlow")) {
+      EXPECT_EQ(answer["minCv"].get<double>(), user.Session().RampResults[kMinFlowResult].Cv);
+      EXPECT_EQ(answer["maxCv"].get<double>(), user.Session().RampResults[kMaxFlowResult].Cv);
+      EXPECT_LT(answer["minCv"].get<double>(), answer["maxCv"].get<double>());
+    }
+    EXPECT_EQ(answer["used"]["minMax"], c.request.contains("minFlow"));
     if (c.request.value("mode", "cv") == "cv") {
       EXPECT_EQ(answer["calculatedCv"].get<double>(), user.Calc().CalculatedCv());
     } else {
@@ -242,6 +262,9 @@ TEST(SizingApi, RefusesWhatThePageWouldNotSizeAsAskedNamingTheField) {
       {with(kWater, "temperature", 80), 422, "/temperature", "is not a field of a case"},
       {with(kWater, "valveSize", "2.00 in Full Port"), 422, "/valveSize", "is not listed"},
       {with(kWater, "gage", "yes"), 422, "/gage", "must be true or false"},
+      {with(kWater, "minFlow", 10), 422, "/maxFlow", "is required with \"minFlow\""},
+      {with(with(with(kWater, "mode", "flow"), "flow", nullptr), "maxFlow", 10), 422, "/maxFlow",
+       "in mode \"cv\" only"},
       {with(kWater, "fluid", std::string(81, 'x')), 422, "/fluid", "at most 80 characters"},
       // The page's own checks: its message, never results of other entries.
       {with(kWater, "flow", -10), 422, "", "Flow rate must be greater than 0"},
