@@ -44,6 +44,18 @@ inline constexpr std::string_view kNoFiniteResult =
 inline constexpr std::string_view kBelowVacuum = " must not be below vacuum (";
 inline constexpr std::string_view kAboveInlet = " must not exceed the absolute inlet pressure (";
 inline constexpr std::string_view kAboveAbsoluteZero = " must be above absolute zero";
+// Advice on pipe velocities: "P1 pipe velocity 34.2 ft/s is above 30 ft/s,
+// the usual limit for liquids" / "... Mach 0.41 (452.3 ft/s) is above Mach
+// 0.3, the usual limit for gases and steam".
+inline constexpr std::string_view kAdviceP1Pipe = "P1 pipe velocity ";
+inline constexpr std::string_view kAdviceP2Pipe = "P2 pipe velocity ";
+inline constexpr std::string_view kAdviceAtMaxFlow = " at maximum flow";
+inline constexpr std::string_view kAdviceFtPerS = " ft/s";
+inline constexpr std::string_view kAdviceMach = "Mach ";
+inline constexpr std::string_view kAdviceAbove = " is above ";
+inline constexpr std::string_view kAdviceLiquidLimit = " ft/s, the usual limit for liquids";
+inline constexpr std::string_view kAdviceGasLimit = ", the usual limit for gases and steam";
+
 // The factors behind the results, shown on request.
 inline constexpr std::string_view kShowDetails = "Details";
 inline constexpr std::string_view kHideDetails = "Hide details";

@@ -350,6 +350,9 @@ class Tcalderform : public ui::TPage {
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
+  // Advice beside the results (pipe velocities), never in place of a warning.
+  ui::TRegion& AdviceRegion;
+  ui::TLabel& AdviceMessage;
   // The factors behind the results, closed until asked for.
   ui::TButton& DetailsButton;
   ui::TRegion& DetailsRegion;
@@ -392,6 +395,7 @@ class Tcalderform : public ui::TPage {
   void ComposeResults(const SizingOutcome& outcome);
   void ComposeVelocities(const SizingOutcome& outcome, bool normalView);
   void ComposeNotifications();
+  void ComposeAdvice(const SizingOutcome& outcome);
 
   // Event helpers.
   void EntryKey(const ui::TEventParams& params, bool alwaysSizeOnEnter);

@@ -7,6 +7,7 @@
 #include "CalcFixtures.h"
 #include "calc/CvCalc.h"
 #include "calc/FluidCorrelations.h"
+#include "calc/VelocityLimits.h"
 
 namespace kesu {
 namespace {
@@ -423,6 +424,23 @@ TEST(SizingFactors, ExplainTheGasAnswerAndItsChokedLimit) {
   steam.Run();
   EXPECT_NEAR(steam.calc.Factors().Fk, steam.calc.SpecHeat() / 1.4, 1e-12);
   EXPECT_FALSE(steam.calc.Factors().Choked);
+}
+
+}  // namespace
+}  // namespace kesu
+
+namespace kesu {
+namespace {
+
+TEST(VelocityLimits, SpeedsOfSoundAreThePhysicalOnes) {
+  // Air at 60 °F: 1117 ft/s; methane (SG 0.555, k 1.31) at 60 °F: about
+  // 1450 ft/s; saturated steam at 100 psia (0.2258 lb/ft³, k 1.3): about
+  // 1633 ft/s.
+  EXPECT_NEAR(GasSpeedOfSound(1.4, 60, 1.0), 1117, 2);
+  EXPECT_NEAR(GasSpeedOfSound(1.31, 60, 0.555), 1450, 5);
+  EXPECT_NEAR(SteamSpeedOfSound(1.3, 100, 0.2258), 1633, 5);
+  EXPECT_EQ(kLiquidVelocityLimitFtPerS, 30);
+  EXPECT_EQ(kGasMachLimit, 0.3);
 }
 
 }  // namespace

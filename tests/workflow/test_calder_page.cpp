@@ -64,6 +64,41 @@ TEST_F(CalderPage, ATwoInchFullPortWaterServiceIsCavitating) {
   EXPECT_EQ(Combo("CvCombo").Text(), "260");
 }
 
+TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
+  auto& advice = C<ui::TRegion>("AdviceRegion");
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  EXPECT_FALSE(advice.Visible);  // 100 gpm of water in 2 in: 9.6 ft/s
+
+  // 400 gpm: about 38 ft/s in both 2 in pipes.
+  Edit("Flowedit").Text = "400";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  ASSERT_TRUE(advice.Visible);
+  const std::string& text = C<ui::TLabel>("AdviceMessage").Caption;
+  EXPECT_EQ(text.rfind("P1 pipe velocity ", 0), 0U) << text;
+  EXPECT_NE(text.find(" ft/s is above 30 ft/s, the usual limit for liquids\r\nP2 pipe velocity "),
+            std::string::npos)
+      << text;
+  // The flow warning is still the calculator's.
+  EXPECT_EQ(Cell(19), Calc().FlowWarning());
+  EXPECT_FALSE(Calc().FlowWarning().empty());
+
+  // A gas in Mach: air through the 2 in pipes at 2,000,000 scfh.
+  Radio("GasRB").Check();
+  Page().GasRBClick(None());
+  Edit("Flowedit").Text = "2000000";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  ASSERT_TRUE(advice.Visible);
+  EXPECT_NE(C<ui::TLabel>("AdviceMessage")
+                .Caption.find("is above Mach 0.3, the usual limit for gases and steam"),
+            std::string::npos)
+      << C<ui::TLabel>("AdviceMessage").Caption;
+  Edit("Flowedit").Text = "1000";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_FALSE(advice.Visible);
+}
+
 TEST_F(CalderPage, TheDetailsShowTheFactorsBehindTheResultWhenAskedFor) {
   Choose("SizeCombo", "2.00 in  Full Port");
   Page().SizeComboChange(None());

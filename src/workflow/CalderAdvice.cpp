@@ -1,0 +1,69 @@
+// Advice beside the results: pipe velocities above the usual limits. It
+// never changes a result or a warning; it is said in its own region.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/FluidType.h"
+#include "calc/NumberFormat.h"
+#include "calc/VelocityLimits.h"
+#include "workflow/CalderTexts.h"
+#include "workflow/SizingPage.h"
+
+namespace kesu {
+
+namespace text = calder_text;
+
+void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
+  const TCvCalc& calc = outcome.Calc;
+  const TPipeVelocities& v = outcome.Velocities;
+  const bool minMax = MMNRB.Checked;
+  const bool liquid = calc.Fluid() == kLiquid;
+  // The speed of sound where each pipe's velocity is taken: an ideal gas
+  // keeps its temperature through the valve; steam by its state at P1 and P2.
+  const TSizingFactors& f = calc.Factors();
+  double c1 = NAN;
+  double c2 = NAN;
+  if (calc.Fluid() == kGas) {
+    c1 = c2 = GasSpeedOfSound(calc.SpecHeat(), calc.InTemp(), calc.SG());
+  } else if (!liquid) {
+    c1 = SteamSpeedOfSound(calc.SpecHeat(), f.P1, calc.GVFp1());
+    c2 = SteamSpeedOfSound(calc.SpecHeat(), f.P2, calc.GVF());
+  }
+
+  std::vector<std::string> lines;
+  const auto check = [&](std::string_view pipe, double velocity, double speedOfSound, bool atMax) {
+    if (!std::isfinite(velocity)) return;
+    std::string line(pipe);
+    if (liquid) {
+      if (velocity <= kLiquidVelocityLimitFtPerS) return;
+      line += FormatFixed(velocity, 1) + std::string(text::kAdviceFtPerS);
+      if (atMax) line += text::kAdviceAtMaxFlow;
+      line += std::string(text::kAdviceAbove) + FormatGeneral(kLiquidVelocityLimitFtPerS) +
+              std::string(text::kAdviceLiquidLimit);
+    } else {
+      const double mach = velocity / speedOfSound;
+      if (!(mach > kGasMachLimit)) return;
+      line += std::string(text::kAdviceMach) + FormatFixed(mach, 2) + " (" +
+              FormatFixed(velocity, 1) + std::string(text::kAdviceFtPerS) + ")";
+      if (atMax) line += text::kAdviceAtMaxFlow;
+      line += std::string(text::kAdviceAbove) + std::string(text::kAdviceMach) +
+              FormatGeneral(kGasMachLimit) + std::string(text::kAdviceGasLimit);
+    }
+    lines.push_back(std::move(line));
+  };
+  if (!outcome.SchedUnavailable) {
+    // The highest velocity of each pipe: at maximum flow when there is one.
+    check(text::kAdviceP1Pipe, minMax ? v.V1Max : v.V1Norm, c1, minMax);
+    check(text::kAdviceP2Pipe, minMax ? v.V2Max : v.V2Norm, c2, minMax);
+  }
+  std::string caption;
+  for (const auto& line : lines) {
+    if (!caption.empty()) caption += text::kLineBreak;
+    caption += line;
+  }
+  AdviceMessage.Caption = caption;
+  AdviceRegion.Visible = !lines.empty();
+}
+
+}  // namespace kesu
