@@ -119,7 +119,9 @@ THttpRequest FromBeast(const http::request<http::string_body>& req, const TPeer&
   const auto forwardedFor = FieldValues(req, "X-Forwarded-For");
   r.ClientAddress = ClientAddressOf(peer.Address, peer.IsTrustedProxy,
                                     forwardedFor.empty() ? "" : forwardedFor.back());
-  r.MetricsAllowed = peer.MetricsListener || IsLoopback(r.ClientAddress);
+  // Only a request for the metrics needs its client's address looked at.
+  r.MetricsAllowed =
+      peer.MetricsListener || (IsMetricsListenerPath(r.Target) && IsLoopback(r.ClientAddress));
   return r;
 }
 
@@ -173,7 +175,6 @@ class TServer::Impl {
 
   unsigned short Port() const { return port_; }
   unsigned short MetricsPort() const { return metricsPort_; }
-  TMetrics& Metrics() { return *metrics_; }
 
   void Stop() {
     if (stopped_.exchange(true)) return;
@@ -294,6 +295,7 @@ class TServer::Impl {
     return {request.ClientAddress, std::chrono::system_clock::now(), request.Method, request.Target,
             version};
   }
+  // The one place a request's line of the access log is written.
   static void LogRequest(const TLoggedRequest& r, int status, std::size_t bytes) {
     WriteLogLine(
         AccessLogLine({r.ClientAddress, r.Time, r.Method, r.Target, r.Version, status, bytes}));
@@ -306,8 +308,9 @@ class TServer::Impl {
                       std::string_view target, unsigned version) {
     metrics_->Refused(RefusalKind(status));
     if (options_.AccessLog)
-      WriteLogLine(AccessLogLine({peer.Address, std::chrono::system_clock::now(), method, target,
-                                  version, status, bytes}));
+      LogRequest({peer.Address, std::chrono::system_clock::now(), std::string(method),
+                  std::string(target), version},
+                 status, bytes);
   }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "CalderFixture.h"
 #include "calc/Constants.h"
+#include "calc/NumberFormat.h"
 #include "ui/UserError.h"
 
 namespace kesu {
@@ -142,6 +143,16 @@ TEST_F(CalderPage, TheDetailsShowTheFactorsBehindTheResultWhenAskedFor) {
   EXPECT_TRUE(details.Visible);  // open until closed
   Page().DetailsButtonClick(None());
   EXPECT_FALSE(details.Visible);
+
+  // Closed, a sizing leaves them as they were (nothing more to send); opened
+  // again, they show the last sizing.
+  const std::string deltaP = shown()["\u0394P:"];
+  Edit("OutletPressEdit").Text = "20";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_EQ(C<ui::TGrid>("DetailsGrid").Cell(2, 1).Text, deltaP);
+  Page().DetailsButtonClick(None());
+  EXPECT_EQ(shown()["\u0394P:"], FormatGeneral(Calc().Factors().DeltaP, 4) + " psi");
+  EXPECT_NE(shown()["\u0394P:"], deltaP);
 }
 
 }  // namespace
