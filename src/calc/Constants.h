@@ -24,6 +24,10 @@ inline constexpr double kCuFtPerHourPerGpm = 8.0208542;
 // Feet per second in one metre per second, as the velocity rows use it.
 inline constexpr double kFeetPerMetre = 3.2808;
 
+// Molar mass of air, lb/lbmol or kg/kmol: a gas of specific gravity Gg has
+// M = 28.9647 Gg.
+inline constexpr double kAirMolarMass = 28.9647;
+
 // Pounds in one kilogram (steam mass flow).
 inline constexpr double kPoundsPerKilogram = 2.204622128382255;
 

@@ -9,7 +9,6 @@ namespace kesu {
 namespace {
 constexpr double kGc = 32.174;                     // lbm ft / (lbf s²)
 constexpr double kUniversalGasConstant = 1545.35;  // ft lbf / (lbmol °R)
-constexpr double kAirMolarMass = 28.9647;          // lb / lbmol
 constexpr double kSquareInchesPerSquareFoot = 144.0;
 }  // namespace
 

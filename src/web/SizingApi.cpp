@@ -368,6 +368,11 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
   } else {
     result["flow"] = calc.Flow();
   }
+  // The same service by the IEC 60534-2-1 equations, as the page shows it.
+  const TSecondOpinion& iec = driver.Session().SecondOpinion;
+  result["iec60534"] = iec.valid ? json{{cvMode ? "cv" : "flow", iec.value},
+                                        {"differencePercent", iec.differencePercent}}
+                                 : json{{"problem", iec.problem}};
   return result;
 }
 

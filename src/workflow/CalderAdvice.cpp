@@ -1,5 +1,6 @@
-// Advice beside the results: pipe velocities above the usual limits. It
-// never changes a result or a warning; it is said in its own region.
+// Beside the results: advice on pipe velocities above the usual limits, and
+// the answer of the standard's equations. Neither changes a result or a
+// warning; each is said in a place of its own.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,6 +65,29 @@ void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
   }
   AdviceMessage.Caption = caption;
   AdviceRegion.Visible = !lines.empty();
+}
+
+}  // namespace kesu
+
+namespace kesu {
+
+void Tcalderform::ComposeSecondOpinion(const TSecondOpinion& o) {
+  std::string caption(text::kSecondOpinionPrefix);
+  if (o.valid) {
+    caption += o.flowMode ? std::string(text::kSecondOpinionFlow) +
+                                FormatFixed(o.value, DisplayDecimals(o.value))
+                          : std::string(text::kSecondOpinionCv) + FormatFixed(o.value, 2);
+    // Shown to 0.01 %; a difference that rounds to nothing has no sign.
+    constexpr double kShownResolution = 0.005;
+    const double differs =
+        std::abs(o.differencePercent) < kShownResolution ? 0.0 : o.differencePercent;
+    caption += std::string(text::kSecondOpinionDiffers) + FormatFixed(differs, 2) +
+               std::string(text::kSecondOpinionPercent);
+  } else {
+    caption += std::string(text::kSecondOpinionNoAnswer) + o.problem + ")";
+  }
+  SecondOpinionLabel.Caption = caption;
+  SecondOpinionLabel.Visible = true;
 }
 
 }  // namespace kesu

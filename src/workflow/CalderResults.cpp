@@ -181,6 +181,7 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
   ComposeVelocities(outcome, normalView);
   ComposeNotifications();
   ComposeAdvice(outcome);
+  ComposeSecondOpinion(outcome.SecondOpinion);
   if (outcome.FpUndefined) {
     // Said beside whatever the flow warning is (the capacity is still checked).
     const std::string fp = std::string(text::kFpUndefinedStart) + FormatFixed(calc.ValveSize(), 2) +

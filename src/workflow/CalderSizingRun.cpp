@@ -278,6 +278,7 @@ SizingInputs Tcalderform::ReadSizingInputs() {
   in.FlowMax = s.FlowMax;
   in.Schedule = PipeSchedCombo.Text();
   in.MinMaxVelocities = !(NormRB.Checked || EnhMNM.Checked);
+  in.WithSecondOpinion = true;
   return in;
 }
 
@@ -462,6 +463,7 @@ void Tcalderform::ShowOutcome(const SizingOutcome& outcome) {
   s.Calc().AssignProperties(outcome.Calc);
   s.RampResults = outcome.RampResults;
   s.SchedUnavailable = outcome.SchedUnavailable;
+  s.SecondOpinion = outcome.SecondOpinion;
   if (!outcome.SchedUnavailable) {
     const TPipeVelocities& v = outcome.Velocities;
     s.V1Norm = v.V1Norm;

@@ -56,6 +56,16 @@ inline constexpr std::string_view kAdviceAbove = " is above ";
 inline constexpr std::string_view kAdviceLiquidLimit = " ft/s, the usual limit for liquids";
 inline constexpr std::string_view kAdviceGasLimit = ", the usual limit for gases and steam";
 
+// The answer of the IEC 60534-2-1 equations beside the results:
+// "IEC 60534-2-1: Cv 18.71, differs by 0.05 %", or "... flow 99.93, ...", or
+// "IEC 60534-2-1: no answer (the reason)".
+inline constexpr std::string_view kSecondOpinionPrefix = "IEC 60534-2-1: ";
+inline constexpr std::string_view kSecondOpinionCv = "Cv ";
+inline constexpr std::string_view kSecondOpinionFlow = "flow ";
+inline constexpr std::string_view kSecondOpinionDiffers = ", differs by ";
+inline constexpr std::string_view kSecondOpinionPercent = " %";
+inline constexpr std::string_view kSecondOpinionNoAnswer = "no answer (";
+
 // The factors behind the results, shown on request.
 inline constexpr std::string_view kShowDetails = "Details";
 inline constexpr std::string_view kHideDetails = "Hide details";

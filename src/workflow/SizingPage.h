@@ -350,6 +350,8 @@ class Tcalderform : public ui::TPage {
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
+  // The answer of the IEC 60534-2-1 equations for the same service.
+  ui::TLabel& SecondOpinionLabel;
   // Advice beside the results (pipe velocities), never in place of a warning.
   ui::TRegion& AdviceRegion;
   ui::TLabel& AdviceMessage;
@@ -396,6 +398,7 @@ class Tcalderform : public ui::TPage {
   void ComposeVelocities(const SizingOutcome& outcome, bool normalView);
   void ComposeNotifications();
   void ComposeAdvice(const SizingOutcome& outcome);
+  void ComposeSecondOpinion(const TSecondOpinion& opinion);
 
   // Event helpers.
   void EntryKey(const ui::TEventParams& params, bool alwaysSizeOnEnter);

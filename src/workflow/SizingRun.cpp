@@ -78,6 +78,7 @@ SizingOutcome RunSizing(const SizingInputs& in) {
   }
   out.SchedUnavailable = in.Schedule == kNoAvailableSchedules;
   if (!out.SchedUnavailable) out.Velocities = Velocities(in, calc);
+  if (in.WithSecondOpinion) out.SecondOpinion = IecSecondOpinion(calc, in.Superheatfactor);
   out.Calc.AssignProperties(calc);
   return out;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/CvCalc.h"
+#include "calc/SecondOpinion.h"
 #include "workflow/SessionRecords.h"
 
 namespace kesu {
@@ -33,6 +34,8 @@ struct SizingInputs {
   std::string Schedule;
   // Also compute the pipe velocities at minimum and maximum flow.
   bool MinMaxVelocities = false;
+  // Also answer the normal flow by the IEC 60534-2-1 equations.
+  bool WithSecondOpinion = false;
 };
 
 // Pipe velocities of a sizing, ft/s and m/s, inlet (1) and outlet (2).
@@ -57,6 +60,8 @@ struct SizingOutcome {
   // factor; false when an input's magnitude overflowed the equations.
   bool Finite = true;
   TPipeVelocities Velocities;
+  // The normal flow by the IEC 60534-2-1 equations, when asked for.
+  TSecondOpinion SecondOpinion;
 };
 
 // Sizes the maximum, minimum and normal flow (in that order, so the

@@ -34,6 +34,8 @@ struct TSizingState {
 
   std::string amessage;
   bool SchedUnavailable = false;
+  // The last sizing's normal flow by the IEC 60534-2-1 equations.
+  TSecondOpinion SecondOpinion;
   Tprintvar Printvar;
   std::string TravelNormal;
   std::string TravelMinimum;

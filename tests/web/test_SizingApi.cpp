@@ -223,6 +223,11 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
       EXPECT_EQ(factors["y"].get<double>(), f.Y);
       EXPECT_TRUE(factors["sigma"].is_null());
     }
+    // The standard's second answer is the one the page shows.
+    const TSecondOpinion& iec = user.Session().SecondOpinion;
+    ASSERT_TRUE(iec.valid) << iec.problem;
+    EXPECT_EQ(answer["iec60534"][iec.flowMode ? "flow" : "cv"].get<double>(), iec.value);
+    EXPECT_EQ(answer["iec60534"]["differencePercent"].get<double>(), iec.differencePercent);
     EXPECT_EQ(answer["used"]["state"], c.request["state"]);
     for (const char* setting :
          {"fluid", "flowUnit", "pressureUnit", "valveSize", "schedule", "gage"}) {
@@ -235,6 +240,7 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
   const json water = Answer(kWater);
   EXPECT_NEAR(water["calculatedCv"].get<double>(), 18.70, 0.005);
   EXPECT_EQ(water["warning"], "Cavitating");
+  EXPECT_NEAR(water["iec60534"]["cv"].get<double>(), 18.69, 0.005);
 }
 
 TEST(SizingApi, RefusesWhatThePageWouldNotSizeAsAskedNamingTheField) {

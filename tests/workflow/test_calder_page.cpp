@@ -65,6 +65,42 @@ TEST_F(CalderPage, ATwoInchFullPortWaterServiceIsCavitating) {
   EXPECT_EQ(Combo("CvCombo").Text(), "260");
 }
 
+// The standard's equations answer beside the calculator's. A choked liquid
+// in line-size pipes is the same equation in other units (Kv = 0.865 Cv and
+// N1 = 0.1 agree to 0.004 %); a gas differs by about 0.4 % (N7 = 1360 at
+// 520 °R against the standard's N9 at 0 °C); reducers differ more (the
+// standard applies Fp and FLP to a choked liquid, the calculator neither).
+TEST_F(CalderPage, TheStandardsAnswerIsShownBesideTheResult) {
+  const auto& label = C<ui::TLabel>("SecondOpinionLabel");
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Edit("Flowedit").Text = "100";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_TRUE(label.Visible);
+  EXPECT_EQ(label.Caption, "IEC 60534-2-1: Cv 18.69, differs by 0.00 %");
+
+  Radio("GasRB").Check();
+  Page().GasRBClick(None());
+  EXPECT_EQ(label.Caption, "IEC 60534-2-1: Cv 0.06, differs by -0.33 %") << Cell(1);
+
+  Radio("LiquidRB").Check();
+  Page().LiquidRBClick(None());
+  C<ui::TCheckBox>("LinkDiamsCheck").Checked = false;
+  Page().LinkDiamsCheckClick(None());
+  Edit("UpDiamEdit").Text = "3";
+  Edit("DownDiamEdit").Text = "4";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_EQ(label.Caption, "IEC 60534-2-1: Cv 18.75, differs by 0.29 %") << Cell(1);
+
+  // The flow the listed Cv 260 passes, choked: the 3 in reducer at
+  // C/d² = 65 makes FLP = 0.5 / sqrt(1 + 0.25 x 0.957 / 890 x 65²) ≈ 0.34,
+  // about a third less flow than the calculator's FL 0.5 without reducers.
+  Radio("FlowRB").Check();
+  Page().FlowRBClick(None());
+  EXPECT_EQ(label.Caption, "IEC 60534-2-1: flow 947.9, differs by -31.84 %") << Cell(1);
+}
+
 TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
   auto& advice = C<ui::TRegion>("AdviceRegion");
   Choose("SizeCombo", "2.00 in  Full Port");
