@@ -1,5 +1,6 @@
 #include "web/SizingApi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "ui/WebApplication.h"
 #include "web/SizingPageWiring.h"
 #include "web/Splash.h"
+#include "workflow/CalderTexts.h"
 #include "workflow/SizingPage.h"
 #include "workflow/SizingRun.h"
 #include "workflow/UserSessionUnit.h"
@@ -368,6 +370,18 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
   } else {
     result["flow"] = calc.Flow();
   }
+  // The advice beside the results, a line each.
+  json advice = json::array();
+  if (p.AdviceRegion.Visible) {
+    const std::string& text = p.AdviceMessage.Caption;
+    const std::string_view lineBreak = calder_text::kLineBreak;
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find(lineBreak, at), text.size());
+      if (end > at) advice.push_back(text.substr(at, end - at));
+      at = end + lineBreak.size();
+    }
+  }
+  result["advice"] = std::move(advice);
   // The same service by the IEC 60534-2-1 equations, as the page shows it.
   const TSecondOpinion& iec = driver.Session().SecondOpinion;
   result["iec60534"] = iec.valid ? json{{cvMode ? "cv" : "flow", iec.value},

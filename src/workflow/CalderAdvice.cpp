@@ -1,6 +1,7 @@
 // Beside the results: advice on pipe velocities above the usual limits, and
 // the answer of the standard's equations. Neither changes a result or a
 // warning; each is said in a place of its own.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "calc/VelocityLimits.h"
 #include "workflow/CalderTexts.h"
 #include "workflow/SizingPage.h"
+#include "workflow/UserSessionUnit.h"
+#include "workflow/ValveCatalogue.h"
 
 namespace kesu {
 
@@ -58,6 +61,7 @@ void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
     check(text::kAdviceP1Pipe, minMax ? v.V1Max : v.V1Norm, c1, minMax);
     check(text::kAdviceP2Pipe, minMax ? v.V2Max : v.V2Norm, c2, minMax);
   }
+  if (calc.CalcforCv()) ProposeValve(outcome, lines);
   std::string caption;
   for (const auto& line : lines) {
     if (!caption.empty()) caption += text::kLineBreak;
@@ -70,6 +74,47 @@ void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
 }  // namespace kesu
 
 namespace kesu {
+
+// In Cv sizing: the smallest listed valve that covers the largest required
+// Cv (control valves at no more than 90 % travel), judged on the Cv this
+// sizing requires; and in control sizing the travel at which the selected
+// trim passes the normal Cv.
+void Tcalderform::ProposeValve(const SizingOutcome& outcome, std::vector<std::string>& lines) {
+  constexpr double kMaxControlProposalTravel = 90;
+  constexpr double kFullTravel = 100;
+  const TIWUserSession& s = session_;
+  const bool onOff = OnOffRb.Checked;
+  const double normal = outcome.RampResults[kNormalFlowResult].Cv;
+  const double required =
+      MMNRB.Checked ? std::max(normal, outcome.RampResults[kMaxFlowResult].Cv) : normal;
+  if (!std::isfinite(required)) return;
+  const std::string requiredText = FormatFixed(required, 2);
+  const auto proposal =
+      onOff ? SmallestCoveringValve(s.Tables.OnOffDataSet, true, required, kFullTravel)
+            : SmallestCoveringValve(s.Tables.CharseatsDataSet, false, required,
+                                    kMaxControlProposalTravel);
+  if (!proposal) {
+    lines.push_back(std::string(text::kAdviceNoneCovers) + requiredText);
+  } else if (onOff) {
+    lines.push_back(std::string(text::kAdviceProposed) + proposal->entry +
+                    std::string(text::kAdviceListedCv) + FormatGeneral(proposal->cv) +
+                    std::string(text::kAdviceCovers) + requiredText);
+  } else {
+    lines.push_back(std::string(text::kAdviceProposed) + proposal->entry +
+                    std::string(text::kAdviceRoundPortCv) + FormatFixed(proposal->cv, 2) +
+                    std::string(text::kAdviceAtTravel) + FormatGeneral(kMaxControlProposalTravel) +
+                    std::string(text::kAdviceTravelPercent) + std::string(text::kAdviceCovers) +
+                    requiredText);
+  }
+  const auto chosen = ChosenTrim();
+  if (onOff || !chosen || !std::isfinite(normal)) return;
+  const auto travel =
+      TravelForCv(s.Tables.CharseatsDataSet, chosen->trim, chosen->sizeEntry, normal);
+  lines.push_back(travel ? std::string(text::kAdviceTrimPasses) + FormatFixed(normal, 2) +
+                               std::string(text::kAdviceAtTravel) + FormatFixed(*travel, 1) +
+                               std::string(text::kAdviceTravelPercent)
+                         : std::string(text::kAdviceTrimShort) + FormatFixed(normal, 2));
+}
 
 void Tcalderform::ComposeSecondOpinion(const TSecondOpinion& o) {
   std::string caption(text::kSecondOpinionPrefix);

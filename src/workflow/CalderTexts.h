@@ -55,6 +55,21 @@ inline constexpr std::string_view kAdviceMach = "Mach ";
 inline constexpr std::string_view kAdviceAbove = " is above ";
 inline constexpr std::string_view kAdviceLiquidLimit = " ft/s, the usual limit for liquids";
 inline constexpr std::string_view kAdviceGasLimit = ", the usual limit for gases and steam";
+// The proposed valve and the travel at the normal Cv (Cv sizing):
+// "Proposed valve: 3.00 in  Full Port, listed Cv 480 covers the required Cv 18.70"
+// "Proposed valve: 3.00, round port Cv 420 at 90 % travel covers the required Cv 18.70"
+// "No listed valve covers the required Cv 5000"
+// "The selected trim passes the normal Cv 18.70 at 42.3 % travel"
+inline constexpr std::string_view kAdviceProposed = "Proposed valve: ";
+inline constexpr std::string_view kAdviceListedCv = ", listed Cv ";
+inline constexpr std::string_view kAdviceRoundPortCv = ", round port Cv ";
+inline constexpr std::string_view kAdviceAtTravel = " at ";
+inline constexpr std::string_view kAdviceTravelPercent = " % travel";
+inline constexpr std::string_view kAdviceCovers = " covers the required Cv ";
+inline constexpr std::string_view kAdviceNoneCovers = "No listed valve covers the required Cv ";
+inline constexpr std::string_view kAdviceTrimPasses = "The selected trim passes the normal Cv ";
+inline constexpr std::string_view kAdviceTrimShort =
+    "The selected trim fully open passes less than the normal Cv ";
 
 // The answer of the IEC 60534-2-1 equations beside the results:
 // "IEC 60534-2-1: Cv 18.71, differs by 0.05 %", or "... flow 99.93, ...", or

@@ -126,23 +126,25 @@ void Tcalderform::StdportListboxClick(const TEventParams&) {
   }
 }
 
+std::optional<Tcalderform::TChosenTrim> Tcalderform::ChosenTrim() const {
+  // A full-port trim is of the size itself; a reduced-port one of the next
+  // smaller size's trims.
+  if (FullportListbox.ItemIndex >= 0) return TChosenTrim{FullportListbox.Text(), SizeCombo.Text()};
+  if (StdportListbox.ItemIndex >= 0)
+    return TChosenTrim{StdportListbox.Text(), calder::NextSmallerSize(SizeCombo)};
+  return std::nullopt;
+}
+
 void Tcalderform::RecomputeChosenTrim() {
   TIWUserSession& s = session_;
-  const double percent = NumberOf(CvPercedit);
-  const auto& sizes = SizeCombo;
-  const auto recompute = [&](const std::string& trim, const std::string& size) {
-    const Tcontroldata values = GetCharseatParams(trim, size, percent);
-    s.Controldata.Cv = values.Cv;
-    s.Controldata.FL = values.FL;
-    s.Controldata.Xt = values.Xt;
-    ShowTrimValues();
-  };
-  if (const auto& reduced = StdportListbox; reduced.ItemIndex >= 0) {
-    recompute(reduced.Text(), calder::NextSmallerSize(sizes));
-  }
-  if (const auto& fullPort = FullportListbox; fullPort.ItemIndex >= 0) {
-    recompute(fullPort.Text(), sizes.Text());
-  }
+  const auto chosen = ChosenTrim();
+  if (!chosen) return;
+  const Tcontroldata values =
+      GetCharseatParams(chosen->trim, chosen->sizeEntry, NumberOf(CvPercedit));
+  s.Controldata.Cv = values.Cv;
+  s.Controldata.FL = values.FL;
+  s.Controldata.Xt = values.Xt;
+  ShowTrimValues();
 }
 
 void Tcalderform::CvPerceditAsyncChange(const TEventParams&) {

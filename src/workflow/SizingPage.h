@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -398,6 +399,7 @@ class Tcalderform : public ui::TPage {
   void ComposeVelocities(const SizingOutcome& outcome, bool normalView);
   void ComposeNotifications();
   void ComposeAdvice(const SizingOutcome& outcome);
+  void ProposeValve(const SizingOutcome& outcome, std::vector<std::string>& lines);
   void ComposeSecondOpinion(const TSecondOpinion& opinion);
 
   // Event helpers.
@@ -408,6 +410,12 @@ class Tcalderform : public ui::TPage {
   void ClearTrimValues();
   void TidyPercentage();
   void RecomputeChosenTrim();
+  // The trim chosen in the port lists and the size entry whose trims it is.
+  struct TChosenTrim {
+    std::string trim;
+    std::string sizeEntry;
+  };
+  std::optional<TChosenTrim> ChosenTrim() const;
   void StepPercentage(double step);
   void ResetToListedValues();
   // The inlet pressure of the last run as gage psi, whatever the entry basis.

@@ -166,4 +166,48 @@ std::optional<double> RoundPortMaxCv(const ReferenceTable& seats, std::string_vi
   return seats.Number(*row, "MAXCV");
 }
 
+std::optional<ProposedValve> SmallestCoveringValve(const ReferenceTable& valveTable, bool onOff,
+                                                   double requiredCv, double maxTravelPercent) {
+  if (!(requiredCv > 0) || !std::isfinite(requiredCv)) return std::nullopt;
+  std::optional<ProposedValve> best;
+  float bestSize = 0;
+  for (const std::string& entry : SizeEntries(valveTable, onOff)) {
+    const SizeEntry read = ReadSizeEntry(entry);
+    if (!read.valid) continue;
+    double cv = 0;
+    if (onOff) {
+      for (const std::string& listed : ValidCvs(entry, valveTable).cvs)
+        cv = std::max(cv, ParseNumber(listed).value_or(0));
+    } else if (const auto at = TrimValuesAt(valveTable, kRoundPortTrim, entry, maxTravelPercent)) {
+      cv = at->Cv;
+    }
+    if (!(cv >= requiredCv)) continue;
+    const bool smaller = !best || read.size < bestSize || (read.size == bestSize && cv < best->cv);
+    if (smaller) {
+      best = ProposedValve{entry, cv};
+      bestSize = read.size;
+    }
+  }
+  return best;
+}
+
+std::optional<double> TravelForCv(const ReferenceTable& charseatsTable, std::string_view trim,
+                                  std::string_view sizeEntry, double cv) {
+  constexpr double kClosed = 0;
+  constexpr double kFullyOpen = 100;
+  constexpr int kBisections = 60;
+  const auto cvAt = [&](double travel) {
+    const auto v = TrimValuesAt(charseatsTable, trim, sizeEntry, travel);
+    return v ? v->Cv : std::nan("");
+  };
+  if (!(cv >= 0) || !(cvAt(kFullyOpen) >= cv)) return std::nullopt;
+  double lo = kClosed;
+  double hi = kFullyOpen;
+  for (int i = 0; i < kBisections; ++i) {
+    const double mid = (lo + hi) / 2;
+    (cvAt(mid) < cv ? lo : hi) = mid;
+  }
+  return hi;
+}
+
 }  // namespace kesu

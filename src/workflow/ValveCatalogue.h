@@ -68,4 +68,22 @@ std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& charseatsTable, st
 std::optional<double> RoundPortMaxCv(const ReferenceTable& charseatsTable,
                                      std::string_view sizeEntry);
 
+// The smallest listed valve whose capacity covers `requiredCv`: among the
+// on/off entries by their largest listed Cv, or among the control sizes by
+// the round port's Cv at `maxTravelPercent`. Of two entries of the smallest
+// covering size, the one of less capacity (a reduced port before a full
+// port). No value when none covers it.
+struct ProposedValve {
+  std::string entry;  // the size list's entry
+  double cv = 0;      // the capacity it was judged by
+};
+std::optional<ProposedValve> SmallestCoveringValve(const ReferenceTable& valveTable, bool onOff,
+                                                   double requiredCv, double maxTravelPercent);
+
+// The travel, percent, at which trim `trim` of the control size entry passes
+// `cv`, by the trim's interpolated Cv (which rises with travel). No value when
+// the size has no such trim or the trim fully open passes less than `cv`.
+std::optional<double> TravelForCv(const ReferenceTable& charseatsTable, std::string_view trim,
+                                  std::string_view sizeEntry, double cv);
+
 }  // namespace kesu

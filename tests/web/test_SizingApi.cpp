@@ -241,6 +241,9 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
   EXPECT_NEAR(water["calculatedCv"].get<double>(), 18.70, 0.005);
   EXPECT_EQ(water["warning"], "Cavitating");
   EXPECT_NEAR(water["iec60534"]["cv"].get<double>(), 18.69, 0.005);
+  EXPECT_EQ(water["advice"],
+            json::array(
+                {"Proposed valve: .75 in  Full Port, listed Cv 32 covers the required Cv 18.70"}));
 }
 
 TEST(SizingApi, RefusesWhatThePageWouldNotSizeAsAskedNamingTheField) {

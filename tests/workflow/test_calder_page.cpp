@@ -101,11 +101,41 @@ TEST_F(CalderPage, TheStandardsAnswerIsShownBesideTheResult) {
   EXPECT_EQ(label.Caption, "IEC 60534-2-1: flow 947.9, differs by -31.84 %") << Cell(1);
 }
 
-TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
-  auto& advice = C<ui::TRegion>("AdviceRegion");
+TEST_F(CalderPage, ProposesTheSmallestCoveringValveAndTheTravelOfTheNormalCv) {
+  const auto& advice = C<ui::TLabel>("AdviceMessage");
   Choose("SizeCombo", "2.00 in  Full Port");
   Page().SizeComboChange(None());
-  EXPECT_FALSE(advice.Visible);  // 100 gpm of water in 2 in: 9.6 ft/s
+  Edit("Flowedit").Text = "100";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_EQ(advice.Caption,
+            "Proposed valve: .75 in  Full Port, listed Cv 32 covers the required Cv 18.70");
+  Radio("ControlRB").Check();
+  Page().ControlRBClick(None());
+  // Control sizing: the .5 round port gives 9.6 at 90 %, the .75 one 26; the
+  // 2 in round port passes 18.70 between 15.058 (30 %) and 22.75 (40 %).
+  EXPECT_EQ(advice.Caption,
+            "Proposed valve: .75, round port Cv 26.00 at 90 % travel covers the required Cv "
+            "18.70\r\nThe selected trim passes the normal Cv 18.70 at 34.7 % travel");
+  // More than the 8 in round port's 7695.83 at 90 %.
+  Edit("Flowedit").Text = "50000";
+  Page().RefreshButtonClick(None());
+  const std::string& text = advice.Caption;
+  EXPECT_NE(
+      text.find("\r\nNo listed valve covers the required Cv 9347.55\r\nThe selected trim fully "
+                "open passes less than the normal Cv 9347.55"),
+      std::string::npos)
+      << text;
+}
+
+TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
+  auto& advice = C<ui::TRegion>("AdviceRegion");
+  const auto says = [&](const char* words) {
+    return C<ui::TLabel>("AdviceMessage").Caption.find(words) != std::string::npos;
+  };
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  EXPECT_FALSE(says("pipe velocity"));  // 100 gpm of water in 2 in: 9.6 ft/s
 
   // 400 gpm: about 38 ft/s in both 2 in pipes.
   Edit("Flowedit").Text = "400";
@@ -133,7 +163,7 @@ TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
       << C<ui::TLabel>("AdviceMessage").Caption;
   Edit("Flowedit").Text = "1000";
   Page().OutletPressEditAsyncKeyDown(Key(13));
-  EXPECT_FALSE(advice.Visible);
+  EXPECT_FALSE(says("pipe velocity"));
 }
 
 TEST_F(CalderPage, TheDetailsShowTheFactorsBehindTheResultWhenAskedFor) {
