@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "calc/Constants.h"
 
@@ -89,6 +90,35 @@ double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow,
     }
   }
   return -1.0;
+}
+
+namespace {
+
+// Outside diameters of the pipe sizes of kPipeFlowAreas, in the same order,
+// inches (ASME B36.10M).
+constexpr std::array<double, kPipeSizeCount> kPipeOutsideDiameters{
+    0.540, 0.675, 0.840, 1.050, 1.315, 1.660, 1.900,  2.375,
+    2.875, 3.500, 4.500, 5.563, 6.625, 8.625, 10.750, 12.750};
+constexpr std::string_view kSanitaryTubing = "Sanitary tubing";
+constexpr double kSquareInchesPerSquareFoot = 144.0;
+
+}  // namespace
+
+std::optional<PipeWall> PipeWallOf(int sizeIndex, std::string_view scheduleName) {
+  if (sizeIndex < 0 || sizeIndex >= kPipeSizeCount) return std::nullopt;
+  const auto row = static_cast<std::size_t>(sizeIndex);
+  for (std::size_t s = 0; s < kScheduleNames.size(); ++s) {
+    if (kScheduleNames[s] != scheduleName) continue;
+    const double area = kPipeFlowAreas[row].areaSqFt[s] * kSquareInchesPerSquareFoot;
+    if (!(area > 0)) return std::nullopt;
+    const double inside = std::sqrt(4 * area / std::numbers::pi);  // Di = sqrt(4 A / π)
+    const double outside = scheduleName == kSanitaryTubing ? kPipeFlowAreas[row].nominalSize
+                                                           : kPipeOutsideDiameters[row];
+    const double wall = (outside - inside) / 2;
+    if (!(wall > 0)) return std::nullopt;
+    return PipeWall{inside, wall};
+  }
+  return std::nullopt;
 }
 
 }  // namespace kesu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,17 @@ int PipeSizeIndex(double nominalSize);
 // `scheduleName`: flow / A / volumeFactor x 8.0208542 / 3600. -1 for a name
 // that is not a schedule name. The position must have a non-zero area.
 double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow, double volumeFactor);
+
+// The wall of a pipe of size position `sizeIndex` and schedule
+// `scheduleName`: the inside diameter from the schedule's flow area,
+// Di = sqrt(4 A / π), and the wall thickness ts = (OD - Di) / 2 from the
+// size's outside diameter (ASME B36.10 for pipe; the nominal size itself
+// for sanitary tubing), inches. No value for a name that is not a schedule,
+// a size without that schedule, or an area that leaves no wall.
+struct PipeWall {
+  double insideDiameter = 0;  // in
+  double wallThickness = 0;   // in
+};
+std::optional<PipeWall> PipeWallOf(int sizeIndex, std::string_view scheduleName);
 
 }  // namespace kesu

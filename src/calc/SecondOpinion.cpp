@@ -5,27 +5,17 @@
 #include "calc/Constants.h"
 #include "calc/FluidType.h"
 #include "calc/Iec60534.h"
+#include "calc/SiUnits.h"
 
 namespace kesu {
 namespace {
 
-constexpr double kKPaPerPsi = 6.894757293168361;
-constexpr double kCubicMetresPerHourPerGpm = 0.2271247078;  // 3.785411784 L x 60 / 1000
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kKilogramsPerCubicMetrePerLbPerFt3 = 16.01846337;
-constexpr double kPascalSecondsPerCentipoise = 1e-3;
-constexpr double kCubicMetresPerCubicFoot = 0.028316846592;
-// Kelvin from °F: (t + 459.67) / 1.8.
-constexpr double kFahrenheitToRankine = 459.67;
-constexpr double kRankinePerKelvin = 1.8;
-// Standard cubic feet are measured at 60 °F, the standard's gas volumes at 0 °C.
-constexpr double kStandardCubicFootTempK = (60.0 + kFahrenheitToRankine) / kRankinePerKelvin;
+constexpr double kPascalsPerKPa = 1000.0;
+constexpr double kKPaPerPsi = kPascalsPerPsi / kPascalsPerKPa;
+constexpr double kCubicMetresPerHourPerGpm = kCubicMetresPerUsGallon * 60.0;
+constexpr double kMillimetresPerInch = kMetresPerInch * 1000.0;
+// The standard's gas volumes are at 0 °C.
 constexpr double kIecGasVolumeTempK = 273.15;
-// Specific gravity of a liquid is to water at 60 °F, which the standard's
-// ρo (water at 15 °C) is taken to be: ρ1 = Gf ρo.
-constexpr double kWaterDensity = 999.1;
-// Universal gas constant, kJ / (kmol K).
-constexpr double kGasConstant = 8.314462618;
 
 TSecondOpinion Refused(const std::string& why) {
   TSecondOpinion o;
@@ -65,7 +55,7 @@ TSecondOpinion IecSecondOpinion(const TCvCalc& calc, double superheatFactor) {
     s.p2 = p2;
     s.pv = calc.VP() * kKPaPerPsi;
     s.pc = calc.CP() * kKPaPerPsi;
-    s.density = calc.SG() * kWaterDensity;
+    s.density = calc.SG() * kReferenceWaterDensity;
     s.nu = calc.Visc() * kPascalSecondsPerCentipoise / s.density;
     if (cvMode) {
       sized = IecLiquidKv(s, valve);
@@ -86,10 +76,11 @@ TSecondOpinion IecSecondOpinion(const TCvCalc& calc, double superheatFactor) {
           kCubicMetresPerCubicFoot * kIecGasVolumeTempK / kStandardCubicFootTempK;
       s.Q = flow * perScfh;
       s.M = kAirMolarMass * calc.SG();
-      s.T1 = (calc.InTemp() + kFahrenheitToRankine) / kRankinePerKelvin;
+      s.T1 = KelvinFromFahrenheit(calc.InTemp());
       s.Z = calc.Compress();
       if (calc.Visc() > 0 && s.M > 0 && s.T1 > 0 && s.Z > 0) {
-        const double rho1 = p1 * s.M / (s.Z * kGasConstant * s.T1);  // ρ1 = p1 M / (Z R T1)
+        const double rho1 =
+            p1 * kPascalsPerKPa * s.M / (s.Z * kGasConstantSI * s.T1);  // ρ1 = p1 M / (Z R T1)
         s.nu = calc.Visc() * kPascalSecondsPerCentipoise / rho1;
       }
       toInternal = 1 / perScfh;

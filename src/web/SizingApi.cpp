@@ -382,6 +382,19 @@ json SizeCaseJson(const json& sizingCase, const std::string& pointer,
     }
   }
   result["advice"] = std::move(advice);
+  // The predicted noise of each flow sized, as the page shows it.
+  const auto& noise = driver.Session().Noise;
+  const auto noiseJson = [](const TNoiseEstimate& e) {
+    return e.valid ? json{{"dBA", e.level},
+                          {"method", e.aerodynamic ? "IEC 60534-8-3" : "IEC 60534-8-4"},
+                          {"condition", e.condition}}
+                   : json{{"problem", e.problem}};
+  };
+  result["noise"] = json{{"normal", noiseJson(noise[kNormalFlowResult])}};
+  if (minMax) {
+    result["noise"]["min"] = noiseJson(noise[kMinFlowResult]);
+    result["noise"]["max"] = noiseJson(noise[kMaxFlowResult]);
+  }
   // The same service by the IEC 60534-2-1 equations, as the page shows it.
   const TSecondOpinion& iec = driver.Session().SecondOpinion;
   result["iec60534"] = iec.valid ? json{{cvMode ? "cv" : "flow", iec.value},

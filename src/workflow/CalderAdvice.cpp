@@ -136,3 +136,38 @@ void Tcalderform::ComposeSecondOpinion(const TSecondOpinion& o) {
 }
 
 }  // namespace kesu
+
+namespace kesu {
+
+void Tcalderform::ComposeNoise(const std::array<TNoiseEstimate, 3>& noise) {
+  TIWUserSession& s = session_;
+  const bool minMax = MMNRB.Checked;
+  const TNoiseEstimate& normal = noise[kNormalFlowResult];
+  const auto level = [](const TNoiseEstimate& e) {
+    return e.valid ? FormatFixed(e.level, 1) : std::string(text::kNoiseNone);
+  };
+  // The reports' noise texts: the level of each flow the sizing has.
+  const auto print = [&](const TNoiseEstimate& e, bool shown) {
+    return shown && e.valid ? std::string(text::kPrintNoisePrefix) + FormatFixed(e.level, 1) +
+                                  std::string(text::kPrintNoiseUnit)
+                            : std::string();
+  };
+  s.Printvar.NoiseNorm = print(normal, true);
+  s.Printvar.NoiseMin = print(noise[kMinFlowResult], minMax);
+  s.Printvar.NoiseMax = print(noise[kMaxFlowResult], minMax);
+
+  std::string caption(LiquidRB.Checked ? text::kNoiseLiquid : text::kNoiseGas);
+  if (!normal.valid) {
+    caption += std::string(text::kNoiseNoEstimate) + normal.problem + ")";
+  } else if (minMax) {
+    caption += std::string(text::kNoiseNorm) + level(normal) + std::string(text::kNoiseMin) +
+               level(noise[kMinFlowResult]) + std::string(text::kNoiseMax) +
+               level(noise[kMaxFlowResult]) + std::string(text::kNoiseUnit);
+  } else {
+    caption += level(normal) + std::string(text::kNoiseUnit) + ", " + normal.condition;
+  }
+  NoiseLabel.Caption = caption;
+  NoiseLabel.Visible = true;
+}
+
+}  // namespace kesu

@@ -29,13 +29,15 @@ void Tcalderform::DetailsButtonClick(const ui::TEventParams&) {
   DetailsRegion.Visible = !DetailsRegion.Visible;
   DetailsButton.Caption =
       std::string(DetailsRegion.Visible ? text::kHideDetails : text::kShowDetails);
-  if (DetailsRegion.Visible) ShowFactors(session_.Calc().Factors());
+  if (DetailsRegion.Visible) ShowFactors();
 }
 
-void Tcalderform::ShowFactors(const TSizingFactors& f) {
+void Tcalderform::ShowFactors() {
   // Filled while open only: closed, the details cost a sizing nothing and
   // add nothing to its answer; opening them fills them.
   if (!DetailsRegion.Visible) return;
+  const TSizingFactors& f = session_.Calc().Factors();
+  const TNoiseEstimate& noise = session_.Noise[kNormalFlowResult];
   struct Row {
     std::string_view label;
     std::string value;  // empty: the factor does not apply; the row is hidden
@@ -63,6 +65,10 @@ void Tcalderform::ShowFactors(const TSizingFactors& f) {
       {text::kDetailsXChoked, number(f.XChoked)},
       {text::kDetailsY, number(f.Y)},
       {text::kDetailsChoked, f.Why},
+      {text::kDetailsNoise, noise.valid
+                                ? FormatFixed(noise.level, 1) +
+                                      std::string(text::kDetailsNoiseUnit) + ", " + noise.condition
+                                : noise.problem},
   };
   DetailsGrid.SetSize(rows.size(), kDetailsColumns);
   for (std::size_t r = 0; r < rows.size(); ++r) {

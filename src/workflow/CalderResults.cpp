@@ -182,6 +182,7 @@ void Tcalderform::ComposeResults(const SizingOutcome& outcome) {
   ComposeNotifications();
   ComposeAdvice(outcome);
   ComposeSecondOpinion(outcome.SecondOpinion);
+  ComposeNoise(outcome.Noise);
   if (outcome.FpUndefined) {
     // Said beside whatever the flow warning is (the capacity is still checked).
     const std::string fp = std::string(text::kFpUndefinedStart) + FormatFixed(calc.ValveSize(), 2) +

@@ -279,6 +279,7 @@ SizingInputs Tcalderform::ReadSizingInputs() {
   in.Schedule = PipeSchedCombo.Text();
   in.MinMaxVelocities = !(NormRB.Checked || EnhMNM.Checked);
   in.WithSecondOpinion = true;
+  in.WithNoise = true;
   return in;
 }
 
@@ -464,6 +465,7 @@ void Tcalderform::ShowOutcome(const SizingOutcome& outcome) {
   s.RampResults = outcome.RampResults;
   s.SchedUnavailable = outcome.SchedUnavailable;
   s.SecondOpinion = outcome.SecondOpinion;
+  s.Noise = outcome.Noise;
   if (!outcome.SchedUnavailable) {
     const TPipeVelocities& v = outcome.Velocities;
     s.V1Norm = v.V1Norm;
@@ -482,7 +484,7 @@ void Tcalderform::ShowOutcome(const SizingOutcome& outcome) {
     }
   }
   ComposeResults(outcome);
-  ShowFactors(outcome.Calc.Factors());
+  ShowFactors();
 }
 
 }  // namespace kesu

@@ -81,6 +81,23 @@ inline constexpr std::string_view kSecondOpinionDiffers = ", differs by ";
 inline constexpr std::string_view kSecondOpinionPercent = " %";
 inline constexpr std::string_view kSecondOpinionNoAnswer = "no answer (";
 
+// The predicted noise beside the results:
+// "Predicted noise (IEC 60534-8-4): 72.3 dB(A) at 1 m, cavitating", with
+// Norm+Min+Max "... Norm 72.3, Min 60.1, Max 80.2 dB(A) at 1 m"; the
+// reports' noise texts "Predicted noise: 72.3 dB".
+inline constexpr std::string_view kNoiseLiquid = "Predicted noise (IEC 60534-8-4): ";
+inline constexpr std::string_view kNoiseGas = "Predicted noise (IEC 60534-8-3): ";
+inline constexpr std::string_view kNoiseUnit = " dB(A) at 1 m";
+inline constexpr std::string_view kNoiseNorm = "Norm ";
+inline constexpr std::string_view kNoiseMin = ", Min ";
+inline constexpr std::string_view kNoiseMax = ", Max ";
+inline constexpr std::string_view kNoiseNone = "n/a";
+inline constexpr std::string_view kNoiseNoEstimate = "no estimate (";
+inline constexpr std::string_view kPrintNoisePrefix = "Predicted noise: ";
+inline constexpr std::string_view kPrintNoiseUnit = " dB";
+inline constexpr std::string_view kDetailsNoise = "Noise LpAe, 1 m from the pipe:";
+inline constexpr std::string_view kDetailsNoiseUnit = " dB(A)";
+
 // The factors behind the results, shown on request.
 inline constexpr std::string_view kShowDetails = "Details";
 inline constexpr std::string_view kHideDetails = "Hide details";

@@ -351,8 +351,10 @@ class Tcalderform : public ui::TPage {
   ui::TGrid& ResultGrid;
   ui::TRegion& NotificationRegion;
   ui::TLabel& SonicMessage;
-  // The answer of the IEC 60534-2-1 equations for the same service.
+  // The answer of the IEC 60534-2-1 equations for the same service, and the
+  // noise it will make.
   ui::TLabel& SecondOpinionLabel;
+  ui::TLabel& NoiseLabel;
   // Advice beside the results (pipe velocities), never in place of a warning.
   ui::TRegion& AdviceRegion;
   ui::TLabel& AdviceMessage;
@@ -401,6 +403,7 @@ class Tcalderform : public ui::TPage {
   void ComposeAdvice(const SizingOutcome& outcome);
   void ProposeValve(const SizingOutcome& outcome, std::vector<std::string>& lines);
   void ComposeSecondOpinion(const TSecondOpinion& opinion);
+  void ComposeNoise(const std::array<TNoiseEstimate, 3>& noise);
 
   // Event helpers.
   void EntryKey(const ui::TEventParams& params, bool alwaysSizeOnEnter);
@@ -420,8 +423,9 @@ class Tcalderform : public ui::TPage {
   void ResetToListedValues();
   // The inlet pressure of the last run as gage psi, whatever the entry basis.
   double InletPsig() const;
-  // Fills the details, while they are open, with the factors of a sizing.
-  void ShowFactors(const TSizingFactors& factors);
+  // Fills the details, while they are open, with the factors and the noise
+  // of the last sizing.
+  void ShowFactors();
   // Inserts the applied fluid as the first row of `list` and selects it.
   void InsertAppliedFluid(TMatData& list, const char* fluidCode);
 

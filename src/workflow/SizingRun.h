@@ -5,6 +5,7 @@
 
 #include "calc/CvCalc.h"
 #include "calc/SecondOpinion.h"
+#include "calc/ServiceNoise.h"
 #include "workflow/SessionRecords.h"
 
 namespace kesu {
@@ -34,8 +35,10 @@ struct SizingInputs {
   std::string Schedule;
   // Also compute the pipe velocities at minimum and maximum flow.
   bool MinMaxVelocities = false;
-  // Also answer the normal flow by the IEC 60534-2-1 equations.
+  // Also answer the normal flow by the IEC 60534-2-1 equations, and
+  // estimate the noise of each flow.
   bool WithSecondOpinion = false;
+  bool WithNoise = false;
 };
 
 // Pipe velocities of a sizing, ft/s and m/s, inlet (1) and outlet (2).
@@ -62,6 +65,9 @@ struct SizingOutcome {
   TPipeVelocities Velocities;
   // The normal flow by the IEC 60534-2-1 equations, when asked for.
   TSecondOpinion SecondOpinion;
+  // The noise at maximum, minimum and normal flow (kMaxFlowResult ...), when
+  // asked for.
+  std::array<TNoiseEstimate, 3> Noise{};
 };
 
 // Sizes the maximum, minimum and normal flow (in that order, so the

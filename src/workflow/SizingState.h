@@ -36,6 +36,8 @@ struct TSizingState {
   bool SchedUnavailable = false;
   // The last sizing's normal flow by the IEC 60534-2-1 equations.
   TSecondOpinion SecondOpinion;
+  // The last sizing's noise at maximum, minimum and normal flow.
+  std::array<TNoiseEstimate, 3> Noise{};
   Tprintvar Printvar;
   std::string TravelNormal;
   std::string TravelMinimum;

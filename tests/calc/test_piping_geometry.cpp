@@ -77,3 +77,29 @@ TEST(PipeVelocity, FlowOverAreaInFeetPerSecond) {
 
 }  // namespace
 }  // namespace kesu
+
+namespace kesu {
+namespace {
+
+TEST(PipeWallOf, InsideDiameterFromTheAreaAndTheWallFromTheOutsideDiameter) {
+  // 2 in Sched 40: 0.0233 ft² → Di 2.067 in; OD 2.375 in → wall 0.154 in.
+  const auto sched40 = PipeWallOf(PipeSizeIndex(2), "Sched 40");
+  ASSERT_TRUE(sched40.has_value());
+  EXPECT_NEAR(sched40->insideDiameter, 2.067, 0.001);
+  EXPECT_NEAR(sched40->wallThickness, 0.154, 0.001);
+  // Sanitary tubing is sized by its outside diameter: 2 in tube, 0.01917 ft²
+  // → Di 1.875 in, wall 0.0626 in.
+  const auto tube = PipeWallOf(PipeSizeIndex(2), "Sanitary tubing");
+  ASSERT_TRUE(tube.has_value());
+  EXPECT_NEAR(tube->wallThickness, (2.0 - tube->insideDiameter) / 2, 1e-12);
+  EXPECT_NEAR(tube->insideDiameter, 1.875, 0.001);
+  // No wall: a schedule the size lacks, an area wider than the pipe (the
+  // table's ½ in XXS), a name that is no schedule, a size not in the table.
+  EXPECT_FALSE(PipeWallOf(PipeSizeIndex(2), "Sched 120").has_value());
+  EXPECT_FALSE(PipeWallOf(PipeSizeIndex(0.5), "XXS").has_value());
+  EXPECT_FALSE(PipeWallOf(PipeSizeIndex(2), "Sched 10").has_value());
+  EXPECT_FALSE(PipeWallOf(PipeSizeIndex(7), "Sched 40").has_value());
+}
+
+}  // namespace
+}  // namespace kesu

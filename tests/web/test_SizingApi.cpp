@@ -228,6 +228,11 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
     ASSERT_TRUE(iec.valid) << iec.problem;
     EXPECT_EQ(answer["iec60534"][iec.flowMode ? "flow" : "cv"].get<double>(), iec.value);
     EXPECT_EQ(answer["iec60534"]["differencePercent"].get<double>(), iec.differencePercent);
+    // And its noise estimate.
+    const TNoiseEstimate& noise = user.Session().Noise[kNormalFlowResult];
+    ASSERT_TRUE(noise.valid) << noise.problem;
+    EXPECT_EQ(answer["noise"]["normal"]["dBA"].get<double>(), noise.level);
+    EXPECT_EQ(answer["noise"].contains("max"), c.request.contains("maxFlow"));
     EXPECT_EQ(answer["used"]["state"], c.request["state"]);
     for (const char* setting :
          {"fluid", "flowUnit", "pressureUnit", "valveSize", "schedule", "gage"}) {
@@ -241,6 +246,8 @@ TEST(SizingApi, AnswersWhatThePageShowsDigitForDigit) {
   EXPECT_NEAR(water["calculatedCv"].get<double>(), 18.70, 0.005);
   EXPECT_EQ(water["warning"], "Cavitating");
   EXPECT_NEAR(water["iec60534"]["cv"].get<double>(), 18.69, 0.005);
+  EXPECT_NEAR(water["noise"]["normal"]["dBA"].get<double>(), 74.07, 0.005);
+  EXPECT_EQ(water["noise"]["normal"]["condition"], "cavitating");
   EXPECT_EQ(water["advice"],
             json::array(
                 {"Proposed valve: .75 in  Full Port, listed Cv 32 covers the required Cv 18.70"}));

@@ -128,6 +128,53 @@ TEST_F(CalderPage, ProposesTheSmallestCoveringValveAndTheTravelOfTheNormalCv) {
       << text;
 }
 
+// Levels checked against python3-fluids 1.0.22 given the same SI inputs:
+// control_valve_noise_l_2015 (water, 6.3034 kg/s, 114.696 → 64.696 psia,
+// Kv = 0.865 x 18.695, FL 0.5, Fd 1, d 2 in, 2 in Sched 40: Di 2.067 in,
+// wall 0.154 in, rho_air 1.293) gives 74.07 dB(A);
+// control_valve_noise_g_2011 (air 200,000 scfh = 1.9234 kg/s, 60 °F, same
+// pressures and pipe, Kv = 0.865 x 113.147) gives 85.26 dB(A).
+TEST_F(CalderPage, PredictsTheNoiseOfEachFlowForThePageAndTheReports) {
+  const auto& label = C<ui::TLabel>("NoiseLabel");
+  Choose("SizeCombo", "2.00 in  Full Port");
+  Page().SizeComboChange(None());
+  Edit("Flowedit").Text = "100";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_EQ(label.Caption, "Predicted noise (IEC 60534-8-4): 74.1 dB(A) at 1 m, cavitating");
+  EXPECT_EQ(Session().Printvar.NoiseNorm, "Predicted noise: 74.1 dB");
+  EXPECT_EQ(Session().Printvar.NoiseMax, "");  // no maximum flow in this sizing
+
+  // Norm+Min+Max: each flow's level, in the page and the reports' texts.
+  Radio("MMNRB").Check();
+  Page().MMNRBClick(None());
+  Edit("MinFlowEdit").Text = "50";
+  Edit("MaxFlowedit").Text = "150";
+  Page().RefreshButtonClick(None());
+  const auto& noise = Session().Noise;
+  ASSERT_TRUE(noise[kMinFlowResult].valid && noise[kMaxFlowResult].valid);
+  EXPECT_LT(noise[kMinFlowResult].level, noise[kNormalFlowResult].level);
+  EXPECT_LT(noise[kNormalFlowResult].level, noise[kMaxFlowResult].level);
+  EXPECT_EQ(label.Caption, "Predicted noise (IEC 60534-8-4): Norm 74.1, Min " +
+                               FormatFixed(noise[kMinFlowResult].level, 1) + ", Max " +
+                               FormatFixed(noise[kMaxFlowResult].level, 1) + " dB(A) at 1 m");
+  EXPECT_EQ(Session().Printvar.NoiseMax,
+            "Predicted noise: " + FormatFixed(noise[kMaxFlowResult].level, 1) + " dB");
+
+  Radio("NormRB").Check();
+  Page().NormRBClick(None());
+  Radio("GasRB").Check();
+  Page().GasRBClick(None());
+  Edit("Flowedit").Text = "200000";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_EQ(label.Caption, "Predicted noise (IEC 60534-8-3): 85.3 dB(A) at 1 m, regime II");
+  Page().DetailsButtonClick(None());
+  const auto& details = C<ui::TGrid>("DetailsGrid");
+  const std::size_t last = details.RowCount() - 1;
+  EXPECT_EQ(details.Cell(last, 0).Text, "Noise LpAe, 1 m from the pipe:");
+  EXPECT_EQ(details.Cell(last, 1).Text, "85.3 dB(A), regime II");
+}
+
 TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
   auto& advice = C<ui::TRegion>("AdviceRegion");
   const auto says = [&](const char* words) {
