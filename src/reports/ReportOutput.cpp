@@ -1,7 +1,9 @@
 #include "reports/ReportOutput.h"
 
 #include <random>
+#include <span>
 #include <system_error>
+#include <vector>
 
 #include "reports/ReportRender.h"
 
@@ -109,21 +111,28 @@ void TellFailure(ui::TWebApplication& app, const TRenderResult& result, std::str
 
 TRenderResult RenderReportFile(ui::TWebApplication& app, const TReportPage& page,
                                const TReportOutput& output, const TReportNumbers& numbers) {
+  return RenderReportFile(app, std::span<const TReportPage>(&page, 1), output, numbers);
+}
+
+TRenderResult RenderReportFile(ui::TWebApplication& app, std::span<const TReportPage> pages,
+                               const TReportOutput& output, const TReportNumbers& numbers) {
   TRenderResult result;
   try {
     const std::filesystem::path folder = app.UserCacheFolder();
     const std::string fileName =
         ChooseReportFileName(folder, output.BaseName, output.Format, numbers);
-    const TPageLayout layout = LayOutPage(page, app.ApplicationFilesFolder());
+    std::vector<TPageLayout> layouts;
+    for (const TReportPage& page : pages)
+      layouts.push_back(LayOutPage(page, app.ApplicationFilesFolder()));
     std::string written = fileName;
     if (output.Format == TReportFormat::Html) {
       written = HtmlFirstPageName(fileName);
       WriteFileAtomically(folder / written, [&](const std::filesystem::path& temporary) {
-        WriteHtmlPage(layout, temporary);
+        WriteHtmlPage(layouts, temporary);
       });
     } else {
       WriteFileAtomically(folder / written, [&](const std::filesystem::path& temporary) {
-        WritePdf(layout, temporary);
+        WritePdf(layouts, temporary);
       });
     }
     result.File = folder / written;
@@ -140,17 +149,26 @@ TRenderResult RenderReportFile(ui::TWebApplication& app, const TReportPage& page
 TRenderResult RunLayoutReport(ui::TWebApplication& app, std::string_view definition,
                               const std::function<void(TReportPage&)>& fill,
                               const TReportOutput& output, const TReportNumbers& numbers) {
-  TReportPage page;
+  const TLayoutPageFill page{definition, fill};
+  return RunLayoutReport(app, std::span<const TLayoutPageFill>(&page, 1), output, numbers);
+}
+
+TRenderResult RunLayoutReport(ui::TWebApplication& app, std::span<const TLayoutPageFill> fills,
+                              const TReportOutput& output, const TReportNumbers& numbers) {
+  std::vector<TReportPage> pages;
   try {
-    page = TReportProject::Load(app.ApplicationFilesFolder() / kReportLayoutFileName)
-               .NewPage(definition);
-    fill(page);
+    const TReportProject project =
+        TReportProject::Load(app.ApplicationFilesFolder() / kReportLayoutFileName);
+    for (const TLayoutPageFill& f : fills) {
+      pages.push_back(project.NewPage(f.Definition));
+      f.Fill(pages.back());
+    }
   } catch (const TReportError& e) {
     TRenderResult result;
     result.ErrorMessage = std::string(kReportErrorPrefix) + e.what();
     return result;
   }
-  return RenderReportFile(app, page, output, numbers);
+  return RenderReportFile(app, pages, output, numbers);
 }
 
 }  // namespace kesu::reports

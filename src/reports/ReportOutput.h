@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,10 @@ void TellFailure(ui::TWebApplication& app, const TRenderResult& result, std::str
 TRenderResult RenderReportFile(ui::TWebApplication& app, const TReportPage& page,
                                const TReportOutput& output,
                                const TReportNumbers& numbers = RandomReportNumbers());
+// A report of several pages, in order, in one file.
+TRenderResult RenderReportFile(ui::TWebApplication& app, std::span<const TReportPage> pages,
+                               const TReportOutput& output,
+                               const TReportNumbers& numbers = RandomReportNumbers());
 
 // The whole of a layout report: loads the layout file of the application's
 // files folder, takes a fresh copy of the definition's page, lets `fill` set
@@ -87,6 +92,16 @@ TRenderResult RenderReportFile(ui::TWebApplication& app, const TReportPage& page
 // ends the report the same way as a rendering error.
 TRenderResult RunLayoutReport(ui::TWebApplication& app, std::string_view definition,
                               const std::function<void(TReportPage&)>& fill,
+                              const TReportOutput& output,
+                              const TReportNumbers& numbers = RandomReportNumbers());
+
+// A layout report of several pages: each a fresh copy of its definition,
+// filled by its own function, all in one file.
+struct TLayoutPageFill {
+  std::string_view Definition;
+  std::function<void(TReportPage&)> Fill;
+};
+TRenderResult RunLayoutReport(ui::TWebApplication& app, std::span<const TLayoutPageFill> pages,
                               const TReportOutput& output,
                               const TReportNumbers& numbers = RandomReportNumbers());
 

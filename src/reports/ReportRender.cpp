@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <span>
 #include <sstream>
 
 #include "reports/CairoSupport.h"
@@ -214,52 +215,61 @@ TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& fil
 }
 
 void WritePdf(const TPageLayout& layout, const std::filesystem::path& file) {
+  WritePdf(std::span<const TPageLayout>(&layout, 1), file);
+}
+
+void WritePdf(std::span<const TPageLayout> pages, const std::filesystem::path& file) {
+  if (pages.empty()) throw TReportError("A report has no page to write");
+  const TPageLayout& first = pages.front();
   {
-    const SurfacePtr surface(cairo_pdf_surface_create(file.c_str(), layout.Width, layout.Height));
+    const SurfacePtr surface(cairo_pdf_surface_create(file.c_str(), first.Width, first.Height));
     CheckStatus(cairo_surface_status(surface.get()), "Cannot create the PDF file " + file.string());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.Title.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, first.Title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
                                    std::string(kPdfCreator).c_str());
     const CairoPtr cr(cairo_create(surface.get()));
-    for (const TComponent& item : layout.Items) {
-      switch (item.Kind) {
-        case TComponentKind::Text:
-        case TComponentKind::Field:
-        case TComponentKind::Caption: {
-          const auto text =
-              detail::MakeTextLayout(cr.get(), item.Text, item.Font.Name, item.Font.Size,
-                                     item.Font.Bold, item.Width, item.Alignment);
-          detail::ShowLayout(cr.get(), text.get(), item.Left, item.Top);
-          break;
-        }
-        case TComponentKind::Picture:
-          DrawPicture(cr.get(), item);
-          break;
-        case TComponentKind::Drawing:
-          DrawDrawing(cr.get(), item);
-          break;
-        case TComponentKind::Line:
-        case TComponentKind::Frame:
-          cairo_save(cr.get());
-          cairo_set_source_rgb(cr.get(), 0, 0, 0);
-          cairo_set_line_width(cr.get(), item.LineWidth);
-          if (item.Kind == TComponentKind::Line) {
-            cairo_move_to(cr.get(), item.Left, item.Top);
-            cairo_line_to(cr.get(), item.Left + item.Width, item.Top + item.Height);
-          } else {
-            cairo_rectangle(cr.get(), item.Left, item.Top, item.Width, item.Height);
+    for (const TPageLayout& layout : pages) {
+      cairo_pdf_surface_set_size(surface.get(), layout.Width, layout.Height);
+      for (const TComponent& item : layout.Items) {
+        switch (item.Kind) {
+          case TComponentKind::Text:
+          case TComponentKind::Field:
+          case TComponentKind::Caption: {
+            const auto text =
+                detail::MakeTextLayout(cr.get(), item.Text, item.Font.Name, item.Font.Size,
+                                       item.Font.Bold, item.Width, item.Alignment);
+            detail::ShowLayout(cr.get(), text.get(), item.Left, item.Top);
+            break;
           }
-          cairo_stroke(cr.get());
-          cairo_restore(cr.get());
-          break;
+          case TComponentKind::Picture:
+            DrawPicture(cr.get(), item);
+            break;
+          case TComponentKind::Drawing:
+            DrawDrawing(cr.get(), item);
+            break;
+          case TComponentKind::Line:
+          case TComponentKind::Frame:
+            cairo_save(cr.get());
+            cairo_set_source_rgb(cr.get(), 0, 0, 0);
+            cairo_set_line_width(cr.get(), item.LineWidth);
+            if (item.Kind == TComponentKind::Line) {
+              cairo_move_to(cr.get(), item.Left, item.Top);
+              cairo_line_to(cr.get(), item.Left + item.Width, item.Top + item.Height);
+            } else {
+              cairo_rectangle(cr.get(), item.Left, item.Top, item.Width, item.Height);
+            }
+            cairo_stroke(cr.get());
+            cairo_restore(cr.get());
+            break;
+        }
       }
+      cairo_show_page(cr.get());
+      CheckStatus(cairo_status(cr.get()), "Cannot draw the report page " + layout.Title);
     }
-    cairo_show_page(cr.get());
-    CheckStatus(cairo_status(cr.get()), "Cannot draw the report page " + layout.Title);
     cairo_surface_finish(surface.get());
     CheckStatus(cairo_surface_status(surface.get()), "Cannot write the PDF file " + file.string());
   }
-  SetPdfDocumentInfo(file, layout.Title);
+  SetPdfDocumentInfo(file, first.Title);
 }
 
 void SetPdfDocumentInfo(const std::filesystem::path& file, std::string_view title) {
@@ -308,18 +318,13 @@ std::string HtmlFirstPageName(std::string_view outputFileName) {
   return out;
 }
 
-void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file) {
-  std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                     ui::HtmlEscape(layout.Title) +
-                     "</title>\n<style>\n"
-                     "body{margin:0;background:#fff}\n"
-                     ".page{position:relative;overflow:hidden;margin:0 auto}\n"
-                     ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
-                     ".t{white-space:pre-wrap;line-height:" +
-                     Pt(kHtmlLineHeight) +
-                     ";color:#000;overflow:hidden}\n"
-                     "</style>\n</head>\n<body>\n<div class=\"page\" style=\"width:" +
-                     Pt(layout.Width) + "pt;height:" + Pt(layout.Height) + "pt\">\n";
+namespace {
+
+// One page of an HTML report: a box of the page's size holding its
+// components at their places.
+std::string HtmlPage(const TPageLayout& layout) {
+  std::string html = "<div class=\"page\" style=\"width:" + Pt(layout.Width) +
+                     "pt;height:" + Pt(layout.Height) + "pt\">\n";
   std::string lines;
   for (const TComponent& item : layout.Items) {
     const std::string box = "left:" + Pt(item.Left) + "pt;top:" + Pt(item.Top) +
@@ -365,7 +370,29 @@ void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file)
             "pt;height:" + Pt(layout.Height) + "pt\" viewBox=\"0 0 " + Pt(layout.Width) + " " +
             Pt(layout.Height) + "\">\n" + lines + "</svg>\n";
   }
-  html += "</div>\n</body>\n</html>\n";
+  return html + "</div>\n";
+}
+
+}  // namespace
+
+void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file) {
+  WriteHtmlPage(std::span<const TPageLayout>(&layout, 1), file);
+}
+
+void WriteHtmlPage(std::span<const TPageLayout> pages, const std::filesystem::path& file) {
+  if (pages.empty()) throw TReportError("A report has no page to write");
+  std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                     ui::HtmlEscape(pages.front().Title) +
+                     "</title>\n<style>\n"
+                     "body{margin:0;background:#fff}\n"
+                     ".page{position:relative;overflow:hidden;margin:0 auto}\n"
+                     ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
+                     ".t{white-space:pre-wrap;line-height:" +
+                     Pt(kHtmlLineHeight) +
+                     ";color:#000;overflow:hidden}\n"
+                     "</style>\n</head>\n<body>\n";
+  for (const TPageLayout& layout : pages) html += HtmlPage(layout);
+  html += "</body>\n</html>\n";
   WriteWholeFile(file, html);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,17 @@ struct TPageLayout {
 // installed or a picture file missing from `filesFolder`.
 TPageLayout LayOutPage(const TReportPage& page, const std::filesystem::path& filesFolder);
 
-// Draws the page into a one-page PDF at `file` (fonts embedded as subsets,
-// text selectable). Throws TReportError when the file cannot be written.
+// Draws the pages into a PDF at `file`, one PDF page each in its own size
+// (fonts embedded as subsets, text selectable); the document takes the first
+// page's title. Throws TReportError when the file cannot be written.
 void WritePdf(const TPageLayout& layout, const std::filesystem::path& file);
+void WritePdf(std::span<const TPageLayout> pages, const std::filesystem::path& file);
 
-// Writes the page as one self-contained HTML file at `file`: absolutely
-// positioned, every text escaped, pictures inline, no script.
+// Writes the pages as one self-contained HTML file at `file`, one below the
+// other: absolutely positioned, every text escaped, pictures inline, no
+// script.
 void WriteHtmlPage(const TPageLayout& layout, const std::filesystem::path& file);
+void WriteHtmlPage(std::span<const TPageLayout> pages, const std::filesystem::path& file);
 
 // The HTML renderer writes one file per page with the page number after the
 // base name; this gives the name of the first page for an output name:

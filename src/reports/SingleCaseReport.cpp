@@ -7,6 +7,7 @@
 #include "reports/Letterheads.h"
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
+#include "workflow/SizingDetails.h"
 #include "workflow/UserSessionUnit.h"
 
 namespace kesu::reports {
@@ -242,14 +243,34 @@ void FillSingleCaseReport(TReportPage& report, const Tcalderform& page) {
   FillFactorsAndWarning(report, s, calc);
 }
 
+void FillSingleCaseDetails(TReportPage& report, const Tcalderform& page) {
+  const TIWUserSession& s = page.Session();
+  report.SetParam("Version", "Web Kesu Version: " + s.Version);
+  const std::string tag = page.TagEditBox.Text;
+  report.SetParam("Tag", tag.empty() ? std::string() : "Tag No.: " + tag);
+  std::size_t slot = 1;
+  for (const TDetailRow& row :
+       SizingDetailRows(s.CvCalc->Factors(), s.Noise[kNormalFlowResult], s.SecondOpinion)) {
+    if (row.value.empty()) continue;  // does not apply to this sizing
+    if (slot > kDetailSlots) throw TReportError("The details have more lines than their page");
+    report.SetText("DetailLabel" + std::to_string(slot), std::string(row.label));
+    report.SetText("DetailValue" + std::to_string(slot), row.value);
+    ++slot;
+  }
+}
+
 TRenderResult GenerateReport(Tcalderform& page, TReportFormat format,
                              const TReportNumbers& numbers) {
   ui::TWebApplication& app = page.WebApplication();
   const TReportOutput output{std::string(kSingleCaseBaseName), std::string(kSingleCaseWindow),
                              format};
-  TRenderResult result = RunLayoutReport(
-      app, kSingleCaseDefinition,
-      [&page](TReportPage& report) { FillSingleCaseReport(report, page); }, output, numbers);
+  // The report, then its details on a page of their own.
+  const TLayoutPageFill pages[] = {
+      {kSingleCaseDefinition, [&page](TReportPage& report) { FillSingleCaseReport(report, page); }},
+      {kSingleCaseDetailsDefinition,
+       [&page](TReportPage& report) { FillSingleCaseDetails(report, page); }},
+  };
+  TRenderResult result = RunLayoutReport(app, pages, output, numbers);
   TellFailure(app, result, page.Session().amessage);
   return result;
 }

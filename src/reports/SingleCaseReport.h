@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "reports/ReportLayout.h"
@@ -15,6 +16,9 @@
 namespace kesu::reports {
 
 inline constexpr std::string_view kSingleCaseDefinition = "Report1";
+// The page of the details that follows it, with its number of lines.
+inline constexpr std::string_view kSingleCaseDetailsDefinition = "Report1Details";
+inline constexpr std::size_t kDetailSlots = 20;
 inline constexpr std::string_view kSingleCaseBaseName = "KesuReport";
 inline constexpr std::string_view kSingleCaseWindow = "Kesu_Report";
 
@@ -23,6 +27,10 @@ inline constexpr std::string_view kSingleCaseWindow = "Kesu_Report";
 // nothing on the page or in the session. Throws TReportError when `report`
 // lacks a component or parameter it names.
 void FillSingleCaseReport(TReportPage& report, const Tcalderform& page);
+
+// Fills the details page from the page's last sizing: the factors, the
+// noise and the standard's second answer, one line each where they apply.
+void FillSingleCaseDetails(TReportPage& report, const Tcalderform& page);
 
 // Fills and renders the single-case report in `format` from the state of the
 // last sizing run. A failed report stores kReportErrorPrefix + the error in

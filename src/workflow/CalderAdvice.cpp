@@ -10,6 +10,7 @@
 #include "calc/NumberFormat.h"
 #include "calc/VelocityLimits.h"
 #include "workflow/CalderTexts.h"
+#include "workflow/SizingDetails.h"
 #include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
 #include "workflow/ValveCatalogue.h"
@@ -117,21 +118,7 @@ void Tcalderform::ProposeValve(const SizingOutcome& outcome, std::vector<std::st
 }
 
 void Tcalderform::ComposeSecondOpinion(const TSecondOpinion& o) {
-  std::string caption(text::kSecondOpinionPrefix);
-  if (o.valid) {
-    caption += o.flowMode ? std::string(text::kSecondOpinionFlow) +
-                                FormatFixed(o.value, DisplayDecimals(o.value))
-                          : std::string(text::kSecondOpinionCv) + FormatFixed(o.value, 2);
-    // Shown to 0.01 %; a difference that rounds to nothing has no sign.
-    constexpr double kShownResolution = 0.005;
-    const double differs =
-        std::abs(o.differencePercent) < kShownResolution ? 0.0 : o.differencePercent;
-    caption += std::string(text::kSecondOpinionDiffers) + FormatFixed(differs, 2) +
-               std::string(text::kSecondOpinionPercent);
-  } else {
-    caption += std::string(text::kSecondOpinionNoAnswer) + o.problem + ")";
-  }
-  SecondOpinionLabel.Caption = caption;
+  SecondOpinionLabel.Caption = std::string(text::kSecondOpinionPrefix) + SecondOpinionText(o);
   SecondOpinionLabel.Visible = true;
 }
 

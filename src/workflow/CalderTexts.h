@@ -97,6 +97,7 @@ inline constexpr std::string_view kPrintNoisePrefix = "Predicted noise: ";
 inline constexpr std::string_view kPrintNoiseUnit = " dB";
 inline constexpr std::string_view kDetailsNoise = "Noise LpAe, 1 m from the pipe:";
 inline constexpr std::string_view kDetailsNoiseUnit = " dB(A)";
+inline constexpr std::string_view kDetailsSecondOpinion = "IEC 60534-2-1:";
 
 // The factors behind the results, shown on request.
 inline constexpr std::string_view kShowDetails = "Details";

@@ -29,7 +29,9 @@ const std::string kLayout = R"({"reports": {"Demo": {"page": {
 
 TEST(ReportLayout, LoadsTheInstalledLayoutWithTheReportsAndTheirComponents) {
   const TReportProject project = TReportProject::Load(InstalledFiles() / kReportLayoutFileName);
-  EXPECT_EQ(project.DefinitionNames(), (std::vector<std::string>{"Chartreport", "Datasheet", "MNMreport", "Report1"}));
+  EXPECT_EQ(project.DefinitionNames(),
+            (std::vector<std::string>{"Chartreport", "Datasheet", "MNMreport", "Report1",
+                                      "Report1Details"}));
 
   const TReportPage page = project.NewPage("Report1");
   EXPECT_EQ(page.FullName(), "Report1.Page1");

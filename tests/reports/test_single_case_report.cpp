@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "reports/SingleCaseReport.h"
 #include "ui/Controls.h"
 #include "ui/WebApplication.h"
+#include "workflow/SizingDetails.h"
 #include "workflow/SizingPage.h"
 #include "workflow/UserSessionUnit.h"
 
@@ -74,7 +77,7 @@ struct ReportCase {
   // component that is not shown).
   std::vector<std::pair<std::string, std::string>> expected;
   std::vector<std::string> inPdf;     // lines of text the PDF holds
-  std::vector<std::string> notInPdf;  // and text it must not hold
+  std::vector<std::string> notInPdf;  // and text its first page must not hold
 };
 
 void Check(const ReportCase& c, ReportSession& session) {
@@ -89,8 +92,11 @@ void Check(const ReportCase& c, ReportSession& session) {
   for (const std::string& expected : c.inPdf) {
     EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << "\n" << text;
   }
+  // The details page that follows states the calculator's own units (psia).
+  const std::string firstPage = text.substr(0, text.find('\f'));
   for (const std::string& absent : c.notInPdf) {
-    EXPECT_EQ(text.find(absent), std::string::npos) << c.name << ": " << absent << "\n" << text;
+    EXPECT_EQ(firstPage.find(absent), std::string::npos) << c.name << ": " << absent << "\n"
+                                                         << text;
   }
 }
 
@@ -437,6 +443,51 @@ TEST(SingleCaseReport, TheWindowScriptOpensTheFileInKesuReport) {
     EXPECT_TRUE(actions.Messages.empty());
     EXPECT_TRUE(s.Session().amessage.empty());
   }
+}
+
+// The details follow the report on a second page (PDF) or below it (HTML):
+// the factors that apply to the sizing, the noise and the standard's answer,
+// as the page's details show them.
+TEST(SingleCaseReport, TheDetailsFollowOnASecondPage) {
+  ReportSession s;
+  s.Enter();
+  const TIWUserSession& session = s.Session();
+  const std::filesystem::path pdf = s.ClickPdf();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = PdfText(pdf);
+  const std::size_t pageBreak = text.find('\f');
+  ASSERT_NE(pageBreak, std::string::npos) << text;
+  const std::string details = text.substr(pageBreak);
+  EXPECT_NE(details.find("Details: the factors behind the answer"), std::string::npos) << details;
+  std::size_t shown = 0;
+  for (const TDetailRow& row : SizingDetailRows(
+           session.CvCalc->Factors(), session.Noise[kNormalFlowResult], session.SecondOpinion)) {
+    if (row.value.empty()) {
+      EXPECT_EQ(details.find(std::string(row.label)), std::string::npos) << row.label;
+      continue;
+    }
+    ++shown;
+    EXPECT_NE(details.find(std::string(row.label)), std::string::npos) << row.label << details;
+    EXPECT_NE(details.find(row.value), std::string::npos) << row.value << details;
+  }
+  EXPECT_GE(shown, 10u);  // water: pressures, liquid factors, noise, the standard's answer
+  EXPECT_NE(details.find("IEC 60534-2-1:"), std::string::npos);
+  EXPECT_NE(details.find(" dB(A), "), std::string::npos);
+  // The report's own page comes first, and there are exactly two.
+  EXPECT_LT(text.find("Flow Warning:"), pageBreak);
+  EXPECT_EQ(text.find('\f', pageBreak + 1), text.size() - 1) << "a third page";
+
+  // HTML: both pages in the one file the window opens.
+  const TRenderResult html = GenerateReport(s.Page(), TReportFormat::Html, [] { return 4712; });
+  ASSERT_TRUE(html.Ok) << html.ErrorMessage;
+  std::ifstream in(html.File);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("Details: the factors behind the answer"), std::string::npos);
+  std::size_t pages = 0;
+  for (std::size_t at = page.find("class=\"page\""); at != std::string::npos;
+       at = page.find("class=\"page\"", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 2u);
 }
 
 TEST(SingleCaseReport, TheReportMenuOffersHtmlAfterPdf) {

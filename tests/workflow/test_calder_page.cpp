@@ -170,9 +170,11 @@ TEST_F(CalderPage, PredictsTheNoiseOfEachFlowForThePageAndTheReports) {
   EXPECT_EQ(label.Caption, "Predicted noise (IEC 60534-8-3): 85.3 dB(A) at 1 m, regime II");
   Page().DetailsButtonClick(None());
   const auto& details = C<ui::TGrid>("DetailsGrid");
-  const std::size_t last = details.RowCount() - 1;
-  EXPECT_EQ(details.Cell(last, 0).Text, "Noise LpAe, 1 m from the pipe:");
-  EXPECT_EQ(details.Cell(last, 1).Text, "85.3 dB(A), regime II");
+  std::map<std::string, std::string> rows;
+  for (std::size_t r = 0; r < details.RowCount(); ++r)
+    rows[details.Cell(r, 0).Text] = details.Cell(r, 1).Text;
+  EXPECT_EQ(rows["Noise LpAe, 1 m from the pipe:"], "85.3 dB(A), regime II");
+  EXPECT_EQ(rows["IEC 60534-2-1:"], "Cv 112.77, differs by -0.33 %");
 }
 
 TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
