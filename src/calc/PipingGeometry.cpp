@@ -14,6 +14,7 @@ constexpr double kSizeMatchScale = 100000.0;
 // Beyond every nominal size of the table (inches).
 constexpr double kLargestNominalSize = 1000.0;
 constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSquareInchesPerSquareFoot = 144.0;
 
 }  // namespace
 
@@ -81,15 +82,29 @@ ScheduleList AvailableSchedules(double upstreamSize, double downstreamSize) {
   return result;
 }
 
+namespace {
+
+// flow / A / volumeFactor x 8.0208542 / 3600, ft/s.
+double VelocityThrough(double areaSqFt, double flow, double volumeFactor) {
+  return flow / areaSqFt / volumeFactor * kCuFtPerHourPerGpm / kSecondsPerHour;
+}
+
+}  // namespace
+
 double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow,
                     double volumeFactor) {
   for (std::size_t s = 0; s < kScheduleNames.size(); ++s) {
     if (kScheduleNames[s] == scheduleName) {
-      const double area = kPipeFlowAreas.at(static_cast<std::size_t>(sizeIndex)).areaSqFt[s];
-      return flow / area / volumeFactor * kCuFtPerHourPerGpm / kSecondsPerHour;
+      return VelocityThrough(kPipeFlowAreas.at(static_cast<std::size_t>(sizeIndex)).areaSqFt[s],
+                             flow, volumeFactor);
     }
   }
   return -1.0;
+}
+
+double BoreVelocity(double boreInches, double flow, double volumeFactor) {
+  const double area = std::numbers::pi * boreInches * boreInches / 4 / kSquareInchesPerSquareFoot;
+  return VelocityThrough(area, flow, volumeFactor);
 }
 
 namespace {
@@ -100,7 +115,6 @@ constexpr std::array<double, kPipeSizeCount> kPipeOutsideDiameters{
     0.540, 0.675, 0.840, 1.050, 1.315, 1.660, 1.900,  2.375,
     2.875, 3.500, 4.500, 5.563, 6.625, 8.625, 10.750, 12.750};
 constexpr std::string_view kSanitaryTubing = "Sanitary tubing";
-constexpr double kSquareInchesPerSquareFoot = 144.0;
 
 }  // namespace
 

@@ -58,6 +58,9 @@ int PipeSizeIndex(double nominalSize);
 // that is not a schedule name. The position must have a non-zero area.
 double PipeVelocity(int sizeIndex, std::string_view scheduleName, double flow, double volumeFactor);
 
+// The same velocity through a round bore of `boreInches` diameter.
+double BoreVelocity(double boreInches, double flow, double volumeFactor);
+
 // The wall of a pipe of size position `sizeIndex` and schedule
 // `scheduleName`: the inside diameter from the schedule's flow area,
 // Di = sqrt(4 A / π), and the wall thickness ts = (OD - Di) / 2 from the

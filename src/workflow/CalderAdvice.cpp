@@ -62,6 +62,7 @@ void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
     check(text::kAdviceP1Pipe, minMax ? v.V1Max : v.V1Norm, c1, minMax);
     check(text::kAdviceP2Pipe, minMax ? v.V2Max : v.V2Norm, c2, minMax);
   }
+  check(text::kAdviceValveOutlet, minMax ? v.VValveMax : v.VValveNorm, c2, minMax);
   if (calc.CalcforCv()) ProposeValve(outcome, lines);
   std::string caption;
   for (const auto& line : lines) {

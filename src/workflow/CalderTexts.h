@@ -49,6 +49,7 @@ inline constexpr std::string_view kAboveAbsoluteZero = " must be above absolute 
 // 0.3, the usual limit for gases and steam".
 inline constexpr std::string_view kAdviceP1Pipe = "P1 pipe velocity ";
 inline constexpr std::string_view kAdviceP2Pipe = "P2 pipe velocity ";
+inline constexpr std::string_view kAdviceValveOutlet = "Valve outlet velocity (nominal bore) ";
 inline constexpr std::string_view kAdviceAtMaxFlow = " at maximum flow";
 inline constexpr std::string_view kAdviceFtPerS = " ft/s";
 inline constexpr std::string_view kAdviceMach = "Mach ";

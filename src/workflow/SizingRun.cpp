@@ -29,6 +29,14 @@ double Velocity(const TCvCalc& calc, int sizeIndex, const std::string& schedule,
   return v;
 }
 
+// The velocity at the valve's outlet: through a bore of the valve's nominal
+// size, at outlet conditions.
+double ValveOutletVelocity(const TCvCalc& calc, double flow) {
+  double v = BoreVelocity(calc.ValveSize(), flow * calc.FMF(), calc.GVF());
+  if (calc.Fluid() == kSteam) v /= kCuFtPerHourPerGpm;
+  return v;
+}
+
 TPipeVelocities Velocities(const SizingInputs& in, const TCvCalc& calc) {
   TPipeVelocities v;
   const double fmf = calc.FMF();
@@ -79,6 +87,8 @@ SizingOutcome RunSizing(const SizingInputs& in) {
   }
   out.SchedUnavailable = in.Schedule == kNoAvailableSchedules;
   if (!out.SchedUnavailable) out.Velocities = Velocities(in, calc);
+  out.Velocities.VValveNorm = ValveOutletVelocity(calc, calc.Flow());
+  out.Velocities.VValveMax = in.MinMaxVelocities ? ValveOutletVelocity(calc, in.FlowMax) : 0;
   if (in.WithSecondOpinion) out.SecondOpinion = IecSecondOpinion(calc, in.Superheatfactor);
   out.Calc.AssignProperties(calc);
   return out;

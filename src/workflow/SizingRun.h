@@ -45,6 +45,9 @@ struct SizingInputs {
 struct TPipeVelocities {
   double V1Norm = 0, V1Min = 0, V1Max = 0, V1NormM = 0, V1MinM = 0, V1MaxM = 0;
   double V2Norm = 0, V2Min = 0, V2Max = 0, V2NormM = 0, V2MinM = 0, V2MaxM = 0;
+  // At the valve's outlet, its bore taken as its nominal size, ft/s; known
+  // without a pipe schedule.
+  double VValveNorm = 0, VValveMax = 0;
 };
 
 // What one sizing computed.

@@ -186,6 +186,17 @@ TEST_F(CalderPage, FastPipesAreAdvisedAboutBesideTheWarningNotInItsPlace) {
   Page().SizeComboChange(None());
   EXPECT_FALSE(says("pipe velocity"));  // 100 gpm of water in 2 in: 9.6 ft/s
 
+  // 300 gpm: 28.7 ft/s in the 2 in Sched 40 pipes (2.067 in), 30.6 ft/s
+  // through the valve's 2 in nominal bore.
+  Edit("Flowedit").Text = "300";
+  Edit("OutletPressEdit").Text = "50";
+  Page().OutletPressEditAsyncKeyDown(Key(13));
+  EXPECT_FALSE(says("pipe velocity"));
+  EXPECT_TRUE(
+      says("Valve outlet velocity (nominal bore) 30.6 ft/s is above 30 ft/s, the usual "
+           "limit for liquids"))
+      << C<ui::TLabel>("AdviceMessage").Caption;
+
   // 400 gpm: about 38 ft/s in both 2 in pipes.
   Edit("Flowedit").Text = "400";
   Edit("OutletPressEdit").Text = "50";
