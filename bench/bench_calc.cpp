@@ -1,11 +1,14 @@
 // Cost of one CalculateCv call per fluid state and mode, choked and not, and
 // of the schedule list. The sizing run calls CalculateCv three times per
-// event and the chart once per point of travel.
+// event and the chart once per point of travel. Beside each page's sizing:
+// the standard's second answer (normal flow) and the noise (each flow).
 #include <benchmark/benchmark.h>
 
 #include "calc/CalcSessionContext.h"
 #include "calc/CvCalc.h"
 #include "calc/PipingGeometry.h"
+#include "calc/SecondOpinion.h"
+#include "calc/ServiceNoise.h"
 
 namespace kesu {
 namespace {
@@ -55,6 +58,30 @@ void BM_CalculateCv(benchmark::State& state) {
 BENCHMARK(BM_CalculateCv)
     ->ArgNames({"service", "cvMode"})
     ->ArgsProduct({{kWater, kWaterChoked, kAir, kAirSonic, kSteam, kSteamSonic}, {1, 0}});
+
+// A calculator that has just sized `service` in `cvMode`.
+TCvCalc Sized(const FixedCalcContext& context, Service service, bool cvMode) {
+  TCvCalc calc(&context);
+  SetUp(calc, service, cvMode);
+  calc.CalculateCv();
+  return calc;
+}
+
+void BM_IecSecondOpinion(benchmark::State& state) {
+  const FixedCalcContext context(true, 1.0, 0.0);
+  const TCvCalc calc = Sized(context, static_cast<Service>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(IecSecondOpinion(calc, 1.0));
+}
+BENCHMARK(BM_IecSecondOpinion)
+    ->ArgNames({"service", "cvMode"})
+    ->ArgsProduct({{kWater, kWaterChoked, kAir, kSteam}, {1, 0}});
+
+void BM_ServiceNoise(benchmark::State& state) {
+  const FixedCalcContext context(true, 1.0, 0.0);
+  const TCvCalc calc = Sized(context, static_cast<Service>(state.range(0)), true);
+  for (auto _ : state) benchmark::DoNotOptimize(ServiceNoise(calc, "Sched 40"));
+}
+BENCHMARK(BM_ServiceNoise)->ArgName("service")->DenseRange(kWater, kSteamSonic);
 
 void BM_AvailableSchedules(benchmark::State& state) {
   for (auto _ : state) {

@@ -273,8 +273,11 @@ TIecResult IecGasKv(const TIecGas& s, const TIecValve& v) {
 
 namespace {
 
-// The flow whose required Kv is `kv`: the required Kv grows with the flow,
-// so the answer is bracketed from a first turbulent estimate and bisected.
+// The flow whose required Kv is `kv`. The required Kv is nearly
+// proportional to the flow (exactly, for a turbulent service without
+// reducers), so scaling the flow by kv / Kv(flow) from a first turbulent
+// estimate converges in a few steps; should it not, the answer is bracketed
+// and bisected, since the required Kv grows with the flow.
 TIecFlow FlowFor(const std::function<TIecResult(double)>& size, double kv, double estimate) {
   TIecFlow out;
   if (!Positive(kv) || !Positive(estimate)) {
@@ -283,6 +286,19 @@ TIecFlow FlowFor(const std::function<TIecResult(double)>& size, double kv, doubl
   }
   constexpr double kLowestEstimateFraction = 1e-6;
   constexpr double kAgreement = 1e-9;
+  constexpr int kMaxScalingSteps = 60;
+  double scaled = estimate;
+  for (int i = 0; i < kMaxScalingSteps && Positive(scaled); ++i) {
+    const TIecResult r = size(scaled);
+    if (!r.valid) break;
+    if (std::abs(r.Kv / kv - 1) <= kRelativeTolerance) {
+      out.flow = scaled;
+      out.sizing = r;
+      out.valid = true;
+      return out;
+    }
+    scaled *= kv / r.Kv;
+  }
   std::string problem;
   const double flow = RootAbove(
       [&](double q) {

@@ -480,8 +480,7 @@ TEST(SingleCaseReport, TheDetailsFollowOnASecondPage) {
   // HTML: both pages in the one file the window opens.
   const TRenderResult html = GenerateReport(s.Page(), TReportFormat::Html, [] { return 4712; });
   ASSERT_TRUE(html.Ok) << html.ErrorMessage;
-  std::ifstream in(html.File);
-  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string page = ReadFile(html.File);
   EXPECT_NE(page.find("Details: the factors behind the answer"), std::string::npos);
   std::size_t pages = 0;
   for (std::size_t at = page.find("class=\"page\""); at != std::string::npos;
