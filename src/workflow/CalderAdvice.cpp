@@ -82,8 +82,6 @@ namespace kesu {
 // sizing requires; and in control sizing the travel at which the selected
 // trim passes the normal Cv.
 void Tcalderform::ProposeValve(const SizingOutcome& outcome, std::vector<std::string>& lines) {
-  constexpr double kMaxControlProposalTravel = 90;
-  constexpr double kFullTravel = 100;
   const TIWUserSession& s = session_;
   const bool onOff = OnOffRb.Checked;
   const double normal = outcome.RampResults[kNormalFlowResult].Cv;
@@ -91,10 +89,8 @@ void Tcalderform::ProposeValve(const SizingOutcome& outcome, std::vector<std::st
       MMNRB.Checked ? std::max(normal, outcome.RampResults[kMaxFlowResult].Cv) : normal;
   if (!std::isfinite(required)) return;
   const std::string requiredText = FormatFixed(required, 2);
-  const auto proposal =
-      onOff ? SmallestCoveringValve(s.Tables.OnOffDataSet, true, required, kFullTravel)
-            : SmallestCoveringValve(s.Tables.CharseatsDataSet, false, required,
-                                    kMaxControlProposalTravel);
+  const auto& table = onOff ? s.Tables.OnOffDataSet : s.Tables.CharseatsDataSet;
+  const auto proposal = SmallestCoveringValve(ProposalCandidatesOf(table, onOff), required);
   if (!proposal) {
     lines.push_back(std::string(text::kAdviceNoneCovers) + requiredText);
   } else if (onOff) {
@@ -104,7 +100,7 @@ void Tcalderform::ProposeValve(const SizingOutcome& outcome, std::vector<std::st
   } else {
     lines.push_back(std::string(text::kAdviceProposed) + proposal->entry +
                     std::string(text::kAdviceRoundPortCv) + FormatFixed(proposal->cv, 2) +
-                    std::string(text::kAdviceAtTravel) + FormatGeneral(kMaxControlProposalTravel) +
+                    std::string(text::kAdviceAtTravel) + FormatGeneral(kMaxProposalTravelPercent) +
                     std::string(text::kAdviceTravelPercent) + std::string(text::kAdviceCovers) +
                     requiredText);
   }

@@ -29,16 +29,31 @@ constexpr int kOnOffPosition25 = 23;
 
 }  // namespace
 
+Tcalderform::TSizeList& Tcalderform::SizeListOf(const ReferenceTable& table, bool onOff) {
+  TSizeList& list = sizeLists_[onOff ? 1 : 0];
+  if (!list.Table.SameRows(table)) {
+    list.Entries = SizeEntries(table, onOff);
+    list.Candidates.reset();
+    list.Table = table;
+  }
+  return list;
+}
+
+const std::vector<ProposedValve>& Tcalderform::ProposalCandidatesOf(const ReferenceTable& table,
+                                                                    bool onOff) {
+  constexpr double kOnOffTravel = 100;
+  TSizeList& list = SizeListOf(table, onOff);
+  if (!list.Candidates)
+    list.Candidates =
+        ProposalCandidates(table, onOff, onOff ? kOnOffTravel : kMaxProposalTravelPercent);
+  return *list.Candidates;
+}
+
 void Tcalderform::populateSize() {
   TIWUserSession& s = session_;
   const bool onOff = OnOffRb.Checked;
   s.ValveTable = onOff ? &s.Tables.OnOffDataSet : &s.Tables.CharseatsDataSet;
-  TSizeList& list = sizeLists_[onOff ? 1 : 0];
-  if (!list.Table.SameRows(*s.ValveTable)) {
-    list.Entries = SizeEntries(*s.ValveTable, onOff);
-    list.Table = *s.ValveTable;
-  }
-  calder::SetItems(SizeCombo, list.Entries);
+  calder::SetItems(SizeCombo, SizeListOf(*s.ValveTable, onOff).Entries);
 }
 
 std::vector<std::string> Tcalderform::ValidCvlist(std::string_view sizeEntry,

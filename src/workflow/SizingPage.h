@@ -9,6 +9,7 @@
 #include "ui/Page.h"
 #include "workflow/SessionRecords.h"
 #include "workflow/SizingRun.h"
+#include "workflow/ValveCatalogue.h"
 
 namespace kesu {
 
@@ -432,11 +433,17 @@ class Tcalderform : public ui::TPage {
   // The size entries of a valve table, which every sizing run shows again:
   // made once per table and valve kind (control, on/off), since the table's
   // rows never change (a table replaced has other rows and makes it anew).
+  // With them, once asked for, the valves a proposal chooses from.
   struct TSizeList {
     ReferenceTable Table;
     std::vector<std::string> Entries;
+    std::optional<std::vector<ProposedValve>> Candidates;
   };
   TSizeList sizeLists_[2];
+  // The size list of `table` for on/off or control sizing, made anew only
+  // when the table's rows changed.
+  TSizeList& SizeListOf(const ReferenceTable& table, bool onOff);
+  const std::vector<ProposedValve>& ProposalCandidatesOf(const ReferenceTable& table, bool onOff);
 };
 
 }  // namespace kesu

@@ -79,7 +79,9 @@ SizingOutcome RunSizing(const SizingInputs& in) {
     out.FpUndefined = out.FpUndefined || calc.PipingFactorUndefined();
     out.RampResults[k] = {calc.Prf(),          calc.Dpm(),  calc.Xt(),
                           calc.CalculatedCv(), calc.Flow(), calc.FlowWarning()};
-    if (in.WithNoise) out.Noise[k] = ServiceNoise(calc, in.Schedule);
+    // The noise of the minimum and maximum flows only where they are shown.
+    if (in.WithNoise && (k == kNormalFlowResult || in.MinMaxVelocities))
+      out.Noise[k] = ServiceNoise(calc, in.Schedule);
   }
 
   for (const Trampresults& r : out.RampResults) {

@@ -69,7 +69,7 @@ struct SizingOutcome {
   // The normal flow by the IEC 60534-2-1 equations, when asked for.
   TSecondOpinion SecondOpinion;
   // The noise at maximum, minimum and normal flow (kMaxFlowResult ...), when
-  // asked for.
+  // asked for; of the minimum and maximum flows only with MinMaxVelocities.
   std::array<TNoiseEstimate, 3> Noise{};
 };
 

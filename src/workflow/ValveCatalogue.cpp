@@ -166,11 +166,9 @@ std::optional<double> RoundPortMaxCv(const ReferenceTable& seats, std::string_vi
   return seats.Number(*row, "MAXCV");
 }
 
-std::optional<ProposedValve> SmallestCoveringValve(const ReferenceTable& valveTable, bool onOff,
-                                                   double requiredCv, double maxTravelPercent) {
-  if (!(requiredCv > 0) || !std::isfinite(requiredCv)) return std::nullopt;
-  std::optional<ProposedValve> best;
-  float bestSize = 0;
+std::vector<ProposedValve> ProposalCandidates(const ReferenceTable& valveTable, bool onOff,
+                                              double maxTravelPercent) {
+  std::vector<ProposedValve> candidates;
   for (const std::string& entry : SizeEntries(valveTable, onOff)) {
     const SizeEntry read = ReadSizeEntry(entry);
     if (!read.valid) continue;
@@ -181,33 +179,42 @@ std::optional<ProposedValve> SmallestCoveringValve(const ReferenceTable& valveTa
     } else if (const auto at = TrimValuesAt(valveTable, kRoundPortTrim, entry, maxTravelPercent)) {
       cv = at->Cv;
     }
-    if (!(cv >= requiredCv)) continue;
-    const bool smaller = !best || read.size < bestSize || (read.size == bestSize && cv < best->cv);
-    if (smaller) {
-      best = ProposedValve{entry, cv};
-      bestSize = read.size;
-    }
+    candidates.push_back({entry, read.size, cv});
   }
-  return best;
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const ProposedValve& a, const ProposedValve& b) {
+                     return a.size != b.size ? a.size < b.size : a.cv < b.cv;
+                   });
+  return candidates;
+}
+
+std::optional<ProposedValve> SmallestCoveringValve(const std::vector<ProposedValve>& candidates,
+                                                   double requiredCv) {
+  if (!(requiredCv > 0) || !std::isfinite(requiredCv)) return std::nullopt;
+  for (const ProposedValve& c : candidates) {
+    if (c.cv >= requiredCv) return c;
+  }
+  return std::nullopt;
 }
 
 std::optional<double> TravelForCv(const ReferenceTable& charseatsTable, std::string_view trim,
                                   std::string_view sizeEntry, double cv) {
-  constexpr double kClosed = 0;
+  constexpr double kBand = 10;
   constexpr double kFullyOpen = 100;
-  constexpr int kBisections = 60;
-  const auto cvAt = [&](double travel) {
-    const auto v = TrimValuesAt(charseatsTable, trim, sizeEntry, travel);
-    return v ? v->Cv : std::nan("");
-  };
-  if (!(cv >= 0) || !(cvAt(kFullyOpen) >= cv)) return std::nullopt;
-  double lo = kClosed;
-  double hi = kFullyOpen;
-  for (int i = 0; i < kBisections; ++i) {
-    const double mid = (lo + hi) / 2;
-    (cvAt(mid) < cv ? lo : hi) = mid;
+  if (!(cv >= 0)) return std::nullopt;
+  double travel = 0;
+  double below = 0;  // Cv at the start of the band: 0 closed
+  for (double end = kBand; end <= kFullyOpen; end += kBand) {
+    const auto at = TrimValuesAt(charseatsTable, trim, sizeEntry, end);
+    if (!at) return std::nullopt;
+    if (at->Cv >= cv) {
+      const double span = at->Cv - below;
+      return span > 0 ? travel + kBand * (cv - below) / span : travel;
+    }
+    travel = end;
+    below = at->Cv;
   }
-  return hi;
+  return std::nullopt;
 }
 
 }  // namespace kesu

@@ -68,21 +68,34 @@ std::optional<TrimValues> TrimFullyOpen(const ReferenceTable& charseatsTable, st
 std::optional<double> RoundPortMaxCv(const ReferenceTable& charseatsTable,
                                      std::string_view sizeEntry);
 
-// The smallest listed valve whose capacity covers `requiredCv`: among the
-// on/off entries by their largest listed Cv, or among the control sizes by
-// the round port's Cv at `maxTravelPercent`. Of two entries of the smallest
-// covering size, the one of less capacity (a reduced port before a full
-// port). No value when none covers it.
+// A control valve is proposed only where it passes the required Cv at no
+// more than this travel, percent, leaving room to control.
+inline constexpr double kMaxProposalTravelPercent = 90;
+
+// A valve the proposal may choose: a size list entry with the capacity it is
+// judged by (on/off entries: their largest listed Cv; control sizes: the
+// round port's Cv at the proposal's travel).
 struct ProposedValve {
   std::string entry;  // the size list's entry
-  double cv = 0;      // the capacity it was judged by
+  float size = 0;     // nominal size, inches
+  double cv = 0;
 };
-std::optional<ProposedValve> SmallestCoveringValve(const ReferenceTable& valveTable, bool onOff,
-                                                   double requiredCv, double maxTravelPercent);
+
+// Every entry of the size list as a proposal candidate, smallest size first
+// and, within a size, least capacity first (a reduced port before a full
+// port); control sizes judged at `maxTravelPercent`.
+std::vector<ProposedValve> ProposalCandidates(const ReferenceTable& valveTable, bool onOff,
+                                              double maxTravelPercent);
+
+// The first candidate whose capacity covers `requiredCv`: the smallest listed
+// valve that does. No value when none covers it.
+std::optional<ProposedValve> SmallestCoveringValve(const std::vector<ProposedValve>& candidates,
+                                                   double requiredCv);
 
 // The travel, percent, at which trim `trim` of the control size entry passes
-// `cv`, by the trim's interpolated Cv (which rises with travel). No value when
-// the size has no such trim or the trim fully open passes less than `cv`.
+// `cv`: the inverse of the trim's Cv, linear within each 10 % band (and
+// rising with travel). No value when the size has no such trim or the trim
+// fully open passes less than `cv`.
 std::optional<double> TravelForCv(const ReferenceTable& charseatsTable, std::string_view trim,
                                   std::string_view sizeEntry, double cv);
 
