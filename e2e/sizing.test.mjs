@@ -62,6 +62,16 @@ test('the two inch full port valve at 100 gpm and 50 psig is cavitating', async 
   await expectResult(page, 1, '18.70');
   assert.equal(await page.locator('#ResultGrid tr').nth(1).locator('td').nth(0).textContent(), 'Calculated Cv: ');
   await expectResult(page, 19, 'Cavitating');
+  // Beside the results, each on a line of its own: the standard's answer,
+  // the noise and the proposed valve.
+  const opinion = page.locator('#SecondOpinionLabel');
+  const noise = page.locator('#NoiseLabel');
+  assert.equal(await opinion.textContent(), 'IEC 60534-2-1: Cv 18.69, differs by 0.00 %');
+  assert.equal(await noise.textContent(), 'Predicted noise (IEC 60534-8-4): 74.1 dB(A) at 1 m, cavitating');
+  assert.ok(await opinion.isVisible() && await noise.isVisible());
+  const [a, b] = [await opinion.boundingBox(), await noise.boundingBox()];
+  assert.ok(b.y >= a.y + a.height, 'the noise sits below the standard\'s answer');
+  assert.match(await page.locator('#AdviceMessage').textContent(), /^Proposed valve: \.75 in {2}Full Port/);
   assert.deepEqual(context.problems, []);
   await context.close();
 });
