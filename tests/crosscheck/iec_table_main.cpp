@@ -6,11 +6,9 @@
 // and optionally "reducedTrim": true.
 // Pressures Pa, flows m³/s (gas: at 0 °C and 101.325 kPa), lengths m,
 // viscosity Pa s.
-#include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "calc/Iec60534.h"
 
 namespace {
@@ -66,14 +64,5 @@ nlohmann::json Size(const nlohmann::json& c) {
 }  // namespace
 
 int main() {
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.empty()) continue;
-    try {
-      std::cout << Size(nlohmann::json::parse(line)).dump() << '\n';
-    } catch (const std::exception& e) {
-      std::cout << nlohmann::json{{"problem", e.what()}}.dump() << '\n';
-    }
-  }
-  return 0;
+  return kesu::test::AnswerJsonLines(Size);
 }

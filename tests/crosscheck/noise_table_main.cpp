@@ -7,11 +7,9 @@
 //            "Di","t_pipe"} and optionally "c", "rho_pipe", "c_pipe", "xFz", "An"
 // Mass flow kg/s, volume flow m³/s, pressures Pa absolute, temperatures K,
 // lengths m, densities kg/m³, speeds of sound m/s, M kg/kmol.
-#include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "calc/ValveNoise.h"
 
 namespace {
@@ -81,15 +79,6 @@ json Liquid(const json& c) {
 }  // namespace
 
 int main() {
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.empty()) continue;
-    try {
-      const json c = json::parse(line);
-      std::cout << (c.at("kind") == "gas" ? Gas(c) : Liquid(c)).dump() << '\n';
-    } catch (const std::exception& e) {
-      std::cout << json{{"problem", e.what()}}.dump() << '\n';
-    }
-  }
-  return 0;
+  return kesu::test::AnswerJsonLines(
+      [](const json& c) { return c.at("kind") == "gas" ? Gas(c) : Liquid(c); });
 }
