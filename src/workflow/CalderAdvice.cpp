@@ -1,6 +1,7 @@
-// Beside the results: advice on pipe velocities above the usual limits, and
-// the answer of the standard's equations. Neither changes a result or a
-// warning; each is said in a place of its own.
+// Beside the results: advice (velocities above the usual limits, the
+// proposed valve, the travel of the normal Cv), the answer of the standard's
+// equations and the predicted noise. None changes a result or a warning;
+// each is said in a place of its own.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,10 +74,6 @@ void Tcalderform::ComposeAdvice(const SizingOutcome& outcome) {
   AdviceRegion.Visible = !lines.empty();
 }
 
-}  // namespace kesu
-
-namespace kesu {
-
 // In Cv sizing: the smallest listed valve that covers the largest required
 // Cv (control valves at no more than 90 % travel), judged on the Cv this
 // sizing requires; and in control sizing the travel at which the selected
@@ -118,10 +115,6 @@ void Tcalderform::ComposeSecondOpinion(const TSecondOpinion& o) {
   SecondOpinionLabel.Caption = std::string(text::kSecondOpinionPrefix) + SecondOpinionText(o);
   SecondOpinionLabel.Visible = true;
 }
-
-}  // namespace kesu
-
-namespace kesu {
 
 void Tcalderform::ComposeNoise(const std::array<TNoiseEstimate, 3>& noise) {
   TIWUserSession& s = session_;
