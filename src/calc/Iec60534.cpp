@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "calc/SiUnits.h"
+
 namespace kesu {
 namespace {
 
@@ -18,8 +20,6 @@ constexpr double kN18 = 8.65e-1;  // full-size or reduced trim
 constexpr double kN22 = 1.73e1;   // non-turbulent gas, volume flow at 0 °C, 101.325 kPa
 constexpr double kN32 = 1.4e2;    // reduced trim
 
-// Reference density ρo of water at 15 °C, kg/m³.
-constexpr double kWaterDensity15C = 999.1;
 // Ratio of specific heats of air: Fγ = γ / 1.4.
 constexpr double kAirGamma = 1.4;
 // Below this valve Reynolds number the flow is not turbulent.
@@ -174,7 +174,7 @@ TIecResult IecLiquidKv(const TIecLiquid& s, const TIecValve& v) {
   const double FF = kFFBase - kFFSlope * std::sqrt(std::min(s.pv / s.pc, 1.0));
   const double chokeBase = s.p1 - FF * s.pv;  // p1 - FF pv
   if (!(chokeBase > 0)) return Refused("the vapour pressure is above the inlet pressure");
-  const double rel = s.density / kWaterDensity15C;  // ρ1 / ρo
+  const double rel = s.density / kReferenceWaterDensity;  // ρ1 / ρo
   const Fittings fit = FittingsOf(v);
   const double d2 = v.d * v.d;
 
@@ -321,7 +321,7 @@ TIecFlow FlowFor(const std::function<TIecResult(double)>& size, double kv, doubl
 
 TIecFlow IecLiquidFlow(TIecLiquid s, const TIecValve& v, double kv) {
   const double estimate =
-      kN1 * kv * std::sqrt(std::max(s.p1 - s.p2, 0.0) / (s.density / kWaterDensity15C));
+      kN1 * kv * std::sqrt(std::max(s.p1 - s.p2, 0.0) / (s.density / kReferenceWaterDensity));
   return FlowFor(
       [&](double q) {
         s.Q = q;

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "calc/SiUnits.h"
+
 namespace kesu {
 namespace {
 
@@ -14,9 +16,6 @@ namespace {
 // Shared by both methods
 
 constexpr double kPi = std::numbers::pi;
-
-// Universal gas constant R, J / (kmol K).
-constexpr double kGasConstant = 8314.462618;
 
 // Jet diameter Dj = N14 Fd sqrt(C FL) and the valve-size term C / (N34 d²),
 // constants for Cv, d in m.
@@ -206,8 +205,8 @@ TGasNoiseResult GasValveNoise(const TGasNoiseInput& in) {
   const double rho1 =
       in.inletDensity > 0
           ? in.inletDensity
-          : p1 * in.molarMass / (in.z * kGasConstant * in.t1);  // ρ1 = p1 M / (Z R T1)
-  const double e = (g - 1) / g;                                 // (γ - 1) / γ
+          : p1 * in.molarMass / (in.z * kGasConstantSI * in.t1);  // ρ1 = p1 M / (Z R T1)
+  const double e = (g - 1) / g;                                   // (γ - 1) / γ
 
   // Pressures that divide the regimes.
   const double pvc = p1 - (p1 - p2) / FL2;                 // vena contracta, subcritical
@@ -225,7 +224,7 @@ TGasNoiseResult GasValveNoise(const TGasNoiseInput& in) {
                           : TGasNoiseRegime::V;
 
   // Outlet conditions: T2 = T1, ρ2 = ρ1 p2 / p1, c2 = sqrt(γ R T2 / M).
-  const double c2 = std::sqrt(g * kGasConstant * in.t1 / in.molarMass);
+  const double c2 = std::sqrt(g * kGasConstantSI * in.t1 / in.molarMass);
   const double rho2 = rho1 * p2 / p1;
   const double Dj = kN14 * in.fd * std::sqrt(in.cv * FL);  // jet diameter, m
   const double etaScale = std::pow(10.0, in.an);           // 10^Aη

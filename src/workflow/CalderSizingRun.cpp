@@ -131,6 +131,9 @@ void Tcalderform::SizeAndShow() {
       // choked drop, whatever outlet pressure was typed) to just below P1.
       SizingInputs lowest = inputs;
       lowest.Calc.SetP2(s.GageP ? -kAtmospherePsi : 0);
+      // Only its maximum sizing drop is read: nothing beside the results.
+      lowest.WithSecondOpinion = false;
+      lowest.WithNoise = false;
       bracket = InitialOutletBracket(RunSizing(lowest).Calc);
     }
     double nextP2 = pass.P2();

@@ -10,13 +10,13 @@
 
 #include "JsonLines.h"
 #include "calc/Iec60534.h"
+#include "calc/SiUnits.h"
 
 namespace {
 
 constexpr double kPaPerKPa = 1000.0;
 constexpr double kMmPerM = 1000.0;
 constexpr double kSecondsPerHour = 3600.0;
-constexpr double kGasConstant = 8314.462618;  // J / (kmol K)
 
 nlohmann::json Answer(const kesu::TIecResult& r) {
   if (!r.valid) return {{"problem", r.problem}};
@@ -57,7 +57,7 @@ nlohmann::json Size(const nlohmann::json& c) {
   s.p2 = c.at("P2").get<double>() / kPaPerKPa;
   s.gamma = c.at("gamma").get<double>();
   s.Q = c.at("Q").get<double>() * kSecondsPerHour;
-  s.nu = c.at("mu").get<double>() / (P1 * M / (Z * kGasConstant * T));  // ν = μ / ρ1
+  s.nu = c.at("mu").get<double>() / (P1 * M / (Z * kesu::kGasConstantSI * T));  // ν = μ / ρ1
   return Answer(kesu::IecGasKv(s, v));
 }
 
